@@ -1,0 +1,17 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace test {
+
+// Generous, because it only runs out in a test that fails.
+inline constexpr std::chrono::seconds kPatience{60};
+
+// Runs the main loop, as a host would, until `condition` holds. False when it never did.
+[[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience);
+
+// Runs the main loop until it has nothing left to do right now.
+void RunPending();
+
+} // namespace test
