@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The system's preference store: one property list for each domain and scope. Every call goes to the file, so
+// changes made by other processes are seen at once. Any thread.
+namespace platform {
+
+enum class PreferenceScope { User, Administrator, UserOnThisHost };
+
+struct PreferenceValue {
+    enum class Type { String, Number, Dictionary, Boolean, Date, Data, Array };
+
+    // The entry of a dictionary, or null.
+    const PreferenceValue* Find(std::string_view entryKey) const;
+    const char* TypeName() const;
+
+    // What the value is stored under, in its domain or its dictionary.
+    std::string key;
+    Type type = Type::Data;
+    // Only strings, numbers and dictionaries have their content read.
+    std::string string;
+    double number = 0;
+    std::vector<PreferenceValue> entries;
+};
+
+// Nothing when the key is not set, or the file is missing or damaged.
+std::optional<PreferenceValue> ReadPreference(const std::string& domain, const std::string& key, PreferenceScope scope);
+
+// Stores a string in the user's scope and keeps the domain's other keys. False when it could not be stored.
+bool WritePreference(const std::string& domain, const std::string& key, const std::string& value);
+
+} // namespace platform

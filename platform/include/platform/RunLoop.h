@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// The host's main run loop. The library has no loop of its own, so the main thread is whichever thread runs
+// this one. Work handed to it also runs inside nested loops, such as that of a modal dialog.
+namespace platform {
+
+// Runs `work` on a later pass of the loop, never inside this call, and in the order of the calls. Any thread.
+void PerformOnMainThread(std::function<void()> work);
+
+// Runs a nested loop until `isDone` holds. It is asked after each pass, so whatever ends the wait must come
+// through the loop. Main thread.
+void RunLoopUntil(const std::function<bool()>& isDone);
+
+// Calls a function once, after a delay. Destroying the timer cancels it, and is allowed from inside the
+// function. Main thread.
+class Timer {
+public:
+    Timer(std::chrono::milliseconds delay, std::function<void()> onFire);
+    ~Timer();
+
+private:
+    struct Source;
+    std::unique_ptr<Source> m_source;
+};
+
+} // namespace platform

@@ -1,0 +1,116 @@
+#include "platform/RunLoop.h"
+
+#include <deque>
+#include <glib.h>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+using Work = std::function<void()>;
+
+// One source serves all waiting work: the loop looks at each of its sources on every pass, so a source for
+// each item would make the cost of an item grow with the backlog.
+class WorkQueue {
+public:
+    // Never destroyed, because other threads may still add to it while the process exits.
+    static WorkQueue& Shared()
+    {
+        static WorkQueue& s_queue = *new WorkQueue;
+        return s_queue;
+    }
+
+    void Add(Work work)
+    {
+        std::unique_lock lock(m_mutex);
+        const bool wasEmpty = m_waiting.empty();
+        m_waiting.push_back(std::move(work));
+        lock.unlock();
+        if (wasEmpty)
+            g_main_context_wakeup(nullptr);
+    }
+
+private:
+    WorkQueue()
+    {
+        static GSourceFuncs s_functions{
+            .prepare = [](GSource*, gint*) -> gboolean { return Shared().Count() > 0; },
+            .check = [](GSource*) -> gboolean { return Shared().Count() > 0; },
+            .dispatch = [](GSource*, GSourceFunc, gpointer) -> gboolean { return Shared().RunWaiting(); },
+        };
+        GSource* source = g_source_new(&s_functions, sizeof(GSource));
+        g_source_set_can_recurse(source, true);
+        g_source_attach(source, nullptr);
+        g_source_unref(source);
+    }
+
+    size_t Count()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waiting.size();
+    }
+
+    Work Take()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_waiting.empty())
+            return {};
+        Work work = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        return work;
+    }
+
+    // Items are taken one at a time so that a nested loop carries on with the next. What is added meanwhile
+    // waits for the next pass, which gives the host's own sources their turn.
+    gboolean RunWaiting()
+    {
+        for (size_t count = Count(); count > 0; --count) {
+            if (const Work work = Take())
+                work();
+        }
+        return G_SOURCE_CONTINUE;
+    }
+
+    std::mutex m_mutex;
+    std::deque<Work> m_waiting;
+};
+
+} // namespace
+
+void PerformOnMainThread(Work work)
+{
+    WorkQueue::Shared().Add(std::move(work));
+}
+
+void RunLoopUntil(const std::function<bool()>& isDone)
+{
+    while (!isDone())
+        g_main_context_iteration(nullptr, true);
+}
+
+struct Timer::Source {
+    static gboolean Fire(gpointer self)
+    {
+        // Moved out first, because the function may destroy its own timer.
+        const Work work = std::move(static_cast<Source*>(self)->onFire);
+        work();
+        return G_SOURCE_REMOVE;
+    }
+
+    std::unique_ptr<GSource, decltype(&g_source_unref)> handle;
+    Work onFire;
+};
+
+Timer::Timer(std::chrono::milliseconds delay, Work onFire)
+    : m_source(new Source{{g_timeout_source_new(delay.count()), g_source_unref}, std::move(onFire)})
+{
+    g_source_set_callback(m_source->handle.get(), Source::Fire, m_source.get(), nullptr);
+    g_source_attach(m_source->handle.get(), nullptr);
+}
+
+Timer::~Timer()
+{
+    g_source_destroy(m_source->handle.get());
+}
+
+} // namespace platform

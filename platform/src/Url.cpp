@@ -1,0 +1,20 @@
+#include "platform/Url.h"
+
+#include <filesystem>
+#include <glib.h>
+#include <memory>
+
+namespace platform {
+
+std::optional<std::string> FileUrlFromPath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return std::nullopt;
+    const std::unique_ptr<char, decltype(&g_free)> url(g_filename_to_uri(absolute.c_str(), "localhost", nullptr),
+                                                       g_free);
+    return url ? std::optional<std::string>(url.get()) : std::nullopt;
+}
+
+} // namespace platform
