@@ -1,0 +1,15 @@
+#pragma once
+
+#include "commands/CmdExtensionCall.h"
+
+namespace vora::commands {
+
+// Writes the installation report.
+class CmdDumpInstallationInfo : public CmdExtensionCall {
+public:
+    static CmdDumpInstallationInfo* Command(services::core::IServiceContext* context);
+
+    virtual IKZString* GetDumpPath() = 0;
+};
+
+} // namespace vora::commands

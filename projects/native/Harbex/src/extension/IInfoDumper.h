@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/HarbexException.h"
+#include "core/IService.h"
+
+namespace vora::services::infodumper {
+
+// Writes a report of the installation into the log folder, for support cases.
+class IInfoDumper : public core::IService {
+public:
+    static IKZString* const ID;
+
+    static KZRef<IInfoDumper> Create();
+
+    // Appends the report's path to `outPath`. Throws when no stage manager is installed.
+    virtual HarbexErrorCode DumpInstallationInfo(IKZMutableString* outPath) = 0;
+};
+
+} // namespace vora::services::infodumper

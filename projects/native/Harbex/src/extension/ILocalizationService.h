@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/IService.h"
+
+namespace vora::services::harbex {
+
+// Looks texts up in properties files, each of which is read once. A file that cannot be read throws.
+class ILocalizationService : public core::IService {
+public:
+    static IKZString* const ID;
+
+    static ILocalizationService* Service();
+
+    // Keys to texts; a key without a text maps to null. A null path gives an empty map.
+    virtual IKZMap* GetLocalizedStrings(IKZString* path) = 0;
+    virtual IKZString* GetLocalizedString(IKZString* path, IKZString* key, IKZString* defaultValue) = 0;
+    virtual IKZNumber* GetLocalizedNumber(IKZString* path, IKZString* key, IKZNumber* defaultValue) = 0;
+};
+
+} // namespace vora::services::harbex
