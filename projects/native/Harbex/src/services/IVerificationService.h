@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/IService.h"
+
+#include <harbex/Harbex.h>
+
+namespace vora::services::harbex {
+
+// Checks the signature of an extension, every time it is asked. Main thread only.
+class IVerificationService : public core::IService {
+public:
+    static IKZString* const ID;
+
+    // Autoreleased.
+    static IVerificationService* Service();
+
+    // Marks the record of `targetId` as signed, and as maker-signed when the system trusts the signer and it has the
+    // name of the maker. `callerId` counts only with `fromStageManager`. Never throws: the answer is success,
+    // invalidSignature or internalError.
+    virtual HarbexErrorCode Verify(IKZString* packagePath, IKZString* callerId, IKZString* targetId,
+                                   IKZBool* fromStageManager) = 0;
+};
+
+} // namespace vora::services::harbex
