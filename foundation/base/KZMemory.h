@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace kzfoundation::base {
+
+// These throw KZOutOfMemory rather than answer null for a block that was asked for.
+void* KZCalloc(size_t size);
+// A size of 0 frees the block and answers null.
+void* KZRealloc(void* block, size_t size);
+void KZFree(void* block);
+
+struct KZFreeDeleter {
+    void operator()(void* block) const { KZFree(block); }
+};
+using HeapBlock = std::unique_ptr<void, KZFreeDeleter>;
+
+// Gives counted objects the C heap, so that a block filled earlier can become an object in place.
+class KZMemory {
+public:
+    // Zero-filled room behind the object, for a trailing array.
+    struct Extra {
+        size_t bytes;
+    };
+
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, Extra extra) { return KZCalloc(size + extra.bytes); }
+    static void* operator new(size_t, void* memory) { return memory; }
+    static void operator delete(void* block) { KZFree(block); }
+    static void operator delete(void* block, Extra) { KZFree(block); }
+    static void operator delete(void*, void*) {}
+};
+
+} // namespace kzfoundation::base

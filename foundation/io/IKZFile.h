@@ -1,0 +1,30 @@
+#pragma once
+
+#include "data/IKZData.h"
+#include "data/IKZList.h"
+#include "util/IKZDate.h"
+
+namespace kzfoundation::io {
+
+// Functions over paths. A failing system call throws a KZSysError.
+class IKZFile {
+public:
+    // An absolute name stands for itself.
+    static data::IKZString* Join(const data::IKZString* directory, data::IKZString* name);
+    static data::IKZString* DirName(const data::IKZString* path);
+    static data::IKZString* BaseName(const data::IKZString* path);
+    // A path that does not exist is only made absolute.
+    static data::IKZString* RealPath(data::IKZString* path);
+
+    // These two answer false for a missing entry, but throw for a path that leads through a file.
+    static bool Exists(const data::IKZString* path);
+    static bool IsDirectory(const data::IKZString* path);
+
+    static util::IKZDate* LastModified(const data::IKZString* path);
+    // Names, not paths, in the file system's own order.
+    static data::IKZMutableList* ListChildren(const data::IKZString* path);
+    static void MakeDirectories(const data::IKZString* path);
+    static data::IKZData* ReadAll(const data::IKZString* path, bool sharedLock = false);
+};
+
+} // namespace kzfoundation::io
