@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ViewRef.h"
+
 namespace platform {
 
 // The user interface belongs to the main thread, and so does everything that this layer offers of it.
@@ -10,5 +12,19 @@ namespace platform {
 
 // Whether the left mouse button was down at the latest input event.
 bool IsLeftMouseButtonDown();
+
+// Hides a view and deletes it on a later pass of the main loop, once no DisposalGuard is alive. The toolkit's own
+// deferred deletion would never happen in a host that runs the main loop without it.
+void DisposeView(ViewHandle view);
+
+// Held while an event handler calls out. What it calls may dispose of the very view that has the event and then run a
+// nested loop, while the toolkit still needs that view further up the stack.
+class DisposalGuard {
+public:
+    DisposalGuard();
+    ~DisposalGuard();
+    DisposalGuard(const DisposalGuard&) = delete;
+    DisposalGuard& operator=(const DisposalGuard&) = delete;
+};
 
 } // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/Application.h"
+
+#include "Toolkit.h"
+#include "platform/RunLoop.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <clocale>
+#include <utility>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace platform {
+namespace {
+
+std::vector<QPointer<QObject>> s_disposed;
+int s_guardCount = 0;
+
+void DeleteDisposed()
+{
+    if (s_guardCount > 0 || !HasApplication())
+        return;
+    for (const QPointer<QObject>& object : std::exchange(s_disposed, {}))
+        delete object.data();
+}
+
+// The application object keeps its arguments and lasts as long as the process.
+void MakeApplication(const char* platformName)
+{
+    static int s_count;
+    static const char* s_arguments[4];
+    s_count = 3;
+    std::ranges::copy(std::initializer_list<const char*>{program_invocation_name, "-platform", platformName},
+                      s_arguments);
+
+    // The toolkit switches the process to the user's locale, which is for the host to decide.
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    new QApplication(s_count, const_cast<char**>(s_arguments));
+    std::setlocale(LC_ALL, locale.c_str());
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+// The toolkit aborts when it cannot reach the display, so that is tried first. The trial connection stays open
+// meanwhile, because an X server resets when its last client leaves.
+void MakeApplicationOnDisplay()
+{
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> trial(xcb_connect(nullptr, nullptr),
+                                                                             xcb_disconnect);
+    if (!xcb_connection_has_error(trial.get()))
+        MakeApplication("xcb");
+}
+
+} // namespace
+
+bool HasApplication()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+bool EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return HasApplication();
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        MakeApplication("offscreen");
+    else
+        MakeApplicationOnDisplay();
+    return HasApplication();
+}
+
+bool IsLeftMouseButtonDown()
+{
+    return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+}
+
+void Dispose(QObject* object)
+{
+    s_disposed.emplace_back(object);
+    if (s_disposed.size() > 1)
+        return;
+    PerformOnMainThread(DeleteDisposed);
+    // A host that quits may never run the loop again.
+    qRemovePostRoutine(DeleteDisposed);
+    qAddPostRoutine(DeleteDisposed);
+}
+
+void DisposeView(ViewHandle view)
+{
+    if (!view || !HasApplication())
+        return;
+    Dispose(ToWidget(view));
+    ToWidget(view)->hide();
+}
+
+DisposalGuard::DisposalGuard()
+{
+    ++s_guardCount;
+}
+
+DisposalGuard::~DisposalGuard()
+{
+    if (--s_guardCount == 0 && !s_disposed.empty())
+        PerformOnMainThread(DeleteDisposed);
+}
+
+} // namespace platform

@@ -1,0 +1,76 @@
+#include "platform/ViewRef.h"
+
+#include "Toolkit.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QPointer>
+
+namespace platform {
+
+struct ViewRef::Target {
+    QPointer<QWidget> widget;
+};
+
+ViewRef::ViewRef(ViewHandle view) : m_target(std::make_shared<Target>(Target{ToWidget(view)})) {}
+
+ViewHandle ViewRef::Handle() const
+{
+    return m_target && HasApplication() ? m_target->widget.data() : nullptr;
+}
+
+Size ViewRef::GetSize() const
+{
+    const QWidget* widget = ToWidget(Handle());
+    return widget ? FromQt(widget->size()) : Size{};
+}
+
+void ViewRef::SetSize(Size size) const
+{
+    if (QWidget* widget = ToWidget(Handle()))
+        widget->resize(ToQt(size));
+}
+
+void ViewRef::AddTo(const ViewRef& parent) const
+{
+    QWidget* widget = ToWidget(Handle());
+    if (!widget || !parent.Handle())
+        return;
+    widget->setParent(ToWidget(parent.Handle()));
+    widget->move(0, 0);
+    widget->show();
+}
+
+void ViewRef::RemoveFromParent() const
+{
+    if (QWidget* widget = ToWidget(Handle()))
+        widget->setParent(nullptr);
+}
+
+void ViewRef::Focus() const
+{
+    if (QWidget* widget = ToWidget(Handle()))
+        widget->setFocus();
+}
+
+bool ViewRef::IsWindowActive() const
+{
+    const QWidget* widget = ToWidget(Handle());
+    return widget && widget->window() == QApplication::activeWindow();
+}
+
+void ViewRef::ActivateWindow() const
+{
+    if (QWidget* widget = ToWidget(Handle()))
+        widget->activateWindow();
+}
+
+Size ViewRef::GetWindowSize() const
+{
+    const QWidget* widget = ToWidget(Handle());
+    while (widget && !widget->isWindow() && !qobject_cast<const QDockWidget*>(widget))
+        widget = widget->parentWidget();
+    return widget ? FromQt(widget->frameSize()) : Size{};
+}
+
+} // namespace platform

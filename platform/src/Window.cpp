@@ -1,0 +1,231 @@
+#include "platform/Window.h"
+
+#include "Toolkit.h"
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QScreen>
+#include <limits>
+
+namespace platform {
+namespace {
+
+constexpr Size kNoLimit{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+
+Qt::WindowFlags FlagsOf(WindowStyle style, WindowLevel level)
+{
+    const Qt::WindowFlags kind = level == WindowLevel::Modal      ? Qt::Dialog
+                                 : level == WindowLevel::Floating ? Qt::Tool
+                                                                  : Qt::Window;
+    if (style == WindowStyle::Borderless)
+        return kind | Qt::FramelessWindowHint;
+    return kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+}
+
+// A nested loop that lasts until `window` is hidden, as it is when its owner deletes it.
+class WindowLoop : public QEventLoop {
+public:
+    explicit WindowLoop(QWidget& window) : m_window(window) {}
+
+    void Run()
+    {
+        const DisposalGuard guard;
+        qApp->installEventFilter(this);
+        if (m_window.isVisible())
+            exec();
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (receiver == &m_window && event->type() == QEvent::Hide && !event->spontaneous())
+            End();
+        return false;
+    }
+
+    void End()
+    {
+        qApp->removeEventFilter(this);
+        quit();
+    }
+
+private:
+    QWidget& m_window;
+};
+
+// Takes the mouse away from the rest of the application until the left button goes up.
+class DragLoop final : public WindowLoop {
+public:
+    DragLoop(QWidget& window, std::function<void(Point)> onDrag) : WindowLoop(window), m_onDrag(std::move(onDrag)) {}
+
+private:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const bool isMove = event->type() == QEvent::MouseMove;
+        if (!receiver->isWindowType() || (!isMove && event->type() != QEvent::MouseButtonRelease))
+            return WindowLoop::eventFilter(receiver, event);
+
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!mouse->buttons().testFlag(Qt::LeftButton)) {
+            End();
+            QCoreApplication::postEvent(receiver, mouse->clone());
+        } else if (isMove) {
+            m_onDrag(FromQt(mouse->globalPosition() - m_start));
+        }
+        return true;
+    }
+
+    std::function<void(Point)> m_onDrag;
+    QPointF m_start = QCursor::pos();
+};
+
+class WindowWidget final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    // The handler may delete the window's owner, which takes the handler away.
+    void Close()
+    {
+        const DisposalGuard guard;
+        hide();
+        if (const auto handler = closeHandler; !std::exchange(m_isClosed, true) && handler)
+            handler();
+    }
+
+    ViewRef content;
+    std::function<void()> closeHandler;
+
+private:
+    void resizeEvent(QResizeEvent*) override { content.SetSize(FromQt(size())); }
+    void showEvent(QShowEvent*) override { m_isClosed = false; }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        Close();
+        // The handler may have shown the window again.
+        event->setAccepted(!isVisible());
+    }
+
+    bool m_isClosed = false;
+};
+
+class ToolkitWindow final : public Window {
+public:
+    ToolkitWindow(Rect content, WindowStyle style, WindowLevel level)
+        : m_widget(new WindowWidget(nullptr, FlagsOf(style, level)))
+    {
+        m_widget->setAttribute(Qt::WA_QuitOnClose, false);
+        m_widget->setWindowModality(level == WindowLevel::Modal ? Qt::ApplicationModal : Qt::NonModal);
+        SetFrame(content);
+    }
+
+    ~ToolkitWindow() override
+    {
+        m_widget->closeHandler = nullptr;
+        m_widget->content.RemoveFromParent();
+        DisposeView(Handle());
+    }
+
+    ViewHandle Handle() override { return static_cast<QWidget*>(m_widget); }
+
+    void SetContent(ViewHandle view) override
+    {
+        std::exchange(m_widget->content, ViewRef(view)).RemoveFromParent();
+        m_widget->content.AddTo(ViewRef(Handle()));
+        m_widget->content.SetSize(GetContentSize());
+        m_widget->content.Focus();
+    }
+
+    Size GetContentSize() const override { return FromQt(m_widget->size()); }
+
+    Rect GetFrame() const override
+    {
+        const QRectF frame(m_widget->pos(), m_widget->frameSize());
+        return {frame.x(), frame.y(), frame.width(), frame.height()};
+    }
+
+    void SetFrame(Rect frame) override
+    {
+        const QSize size = ContentSizeFor({frame.width, frame.height});
+        ApplyLimitsAround(size);
+        m_widget->move(ToQt(frame.x), ToQt(frame.y));
+        m_widget->resize(size);
+        // A hidden window hears of its new size only when it is shown.
+        m_widget->content.SetSize(FromQt(size));
+    }
+
+    void Center() override
+    {
+        QRect frame({}, m_widget->frameSize());
+        frame.moveCenter(m_widget->screen()->availableGeometry().center());
+        m_widget->move(frame.topLeft());
+    }
+
+    Size GetMinSize() const override { return m_minSize; }
+    Size GetMaxSize() const override { return m_maxSize; }
+
+    void SetMinSize(Size size) override
+    {
+        m_minSize = size;
+        ApplyLimitsAround(m_widget->size());
+    }
+
+    void SetMaxSize(Size size) override
+    {
+        m_maxSize = size;
+        ApplyLimitsAround(m_widget->size());
+    }
+
+    std::string GetTitle() const override { return m_widget->windowTitle().toStdString(); }
+    void SetTitle(std::string_view title) override { m_widget->setWindowTitle(ToQt(title)); }
+
+    bool IsVisible() const override { return m_widget->isVisible(); }
+    void SetVisible(bool visible) override { m_widget->setVisible(visible); }
+    bool IsActive() const override { return QApplication::activeWindow() == m_widget; }
+
+    void Activate() override
+    {
+        m_widget->show();
+        m_widget->raise();
+        m_widget->activateWindow();
+    }
+
+    void SetCloseHandler(std::function<void()> handler) override { m_widget->closeHandler = std::move(handler); }
+    void Close() override { m_widget->Close(); }
+    void RunModal() override { WindowLoop(*m_widget).Run(); }
+
+    void TrackDrag(std::function<void(Point)> onDrag) override
+    {
+        if (IsLeftMouseButtonDown())
+            DragLoop(*m_widget, std::move(onDrag)).Run();
+    }
+
+private:
+    QSize ContentSizeFor(Size frame) const
+    {
+        return (ToQt(frame) - (m_widget->frameSize() - m_widget->size())).expandedTo({1, 1});
+    }
+
+    // The toolkit would force the window into the limits, so they give way to the size that was asked for.
+    void ApplyLimitsAround(QSize size)
+    {
+        const bool hasMaximum = m_maxSize.width > 0 && m_maxSize.height > 0;
+        m_widget->setMaximumSize(ContentSizeFor(hasMaximum ? m_maxSize : kNoLimit).expandedTo(size));
+        m_widget->setMinimumSize(ContentSizeFor(m_minSize).boundedTo(size));
+    }
+
+    WindowWidget* m_widget;
+    Size m_minSize;
+    Size m_maxSize = kNoLimit;
+};
+
+} // namespace
+
+std::unique_ptr<Window> Window::Create(Rect content, WindowStyle style, WindowLevel level)
+{
+    return EnsureApplication() ? std::make_unique<ToolkitWindow>(content, style, level) : nullptr;
+}
+
+} // namespace platform
