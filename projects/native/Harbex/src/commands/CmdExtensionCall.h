@@ -1,12 +1,9 @@
 #pragma once
 
+#include "Harbex.h"
 #include "core/IService.h"
 
-#include <harbex/Harbex.h>
-
 namespace vora::commands {
-
-using services::core::IServiceContext;
 
 // One thing that an extension can ask for. A command's static `Command` checks the inputs and answers it
 // autoreleased; it is executed once, and then its getters answer results that live as long as it does.

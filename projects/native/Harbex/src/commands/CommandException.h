@@ -1,17 +1,24 @@
 #pragma once
 
+#include "Harbex.h"
 #include "core/Foundation.h"
-
-#include <harbex/Harbex.h>
 
 namespace vora::services::extensioncalls::commands {
 
 // A failure that also chooses the status which the extension sees in its answer.
 class CommandException : public KZException {
 public:
-    CommandException(HarbexRequestResult result, HarbexErrorCode code, IKZString* message);
+    CommandException(HarbexRequestResult result, HarbexErrorCode code, IKZString* message)
+        : KZException(message), m_code(code), m_result(result)
+    {
+    }
 
-    [[noreturn]] static void Throw(HarbexRequestResult result, HarbexErrorCode code, const char* format, ...);
+    template <class... Args>
+    [[noreturn]] static void Throw(HarbexRequestResult result, HarbexErrorCode code, const char* format,
+                                   const Args&... args)
+    {
+        throw CommandException(result, code, IKZString::FormatRef(format, args...));
+    }
 
     HarbexErrorCode GetErrorCode() const { return m_code; }
     HarbexRequestResult GetRequestResult() const { return m_result; }

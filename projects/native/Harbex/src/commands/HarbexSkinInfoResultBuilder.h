@@ -22,7 +22,6 @@ private:
     void AddGradientProperty(const HarbexGradientColor& gradient);
     void AddGradientStopProperty(const HarbexGradientColor& gradient);
     void AddSystemHighlightColor();
-    void AddNumber(IKZString* id, double value);
 
     const HarbexSkinInfo* m_skin;
     std::unique_ptr<ResultBuilder> m_ownBuilder;

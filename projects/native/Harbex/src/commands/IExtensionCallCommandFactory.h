@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Harbex.h"
 #include "core/IService.h"
 
-#include <harbex/Harbex.h>
 #include <string>
 
 namespace vora::services::extensioncalls {
@@ -10,7 +10,7 @@ namespace vora::services::extensioncalls {
 // Turns the request XML of an extension into a command, runs it, and appends the answer XML to the response.
 class IExtensionCallCommandFactory : public core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.services.extensioncalls.IExtensionCallCommandFactory"_kz;
 
     static KZRef<IExtensionCallCommandFactory> Create();
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Harbex.h"
 #include "core/Foundation.h"
 
-#include <harbex/Harbex.h>
 #include <string>
 
 namespace vora::extension {
@@ -29,6 +29,7 @@ public:
     // A null string or number is written as "(null)"; the other values must be there.
     void CreateProperty(IKZString* id, IKZString* value);
     void CreateProperty(IKZString* id, IKZNumber* value);
+    void CreateProperty(IKZString* id, double value);
     void CreateProperty(IKZString* id, IKZBool* value);
     void CreateProperty(IKZString* id, HarbexRequestResult result);
     void CreateProperty(IKZString* id, extension::IVersion* version);

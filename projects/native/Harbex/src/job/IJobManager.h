@@ -6,9 +6,9 @@
 namespace vora::job {
 
 // The jobs that are open, in the order in which they were added. Main thread only.
-class IJobManager : public services::core::IService {
+class IJobManager : public IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.job.IJobManager"_kz;
 
     // Autoreleased.
     static IJobManager* JobManager();

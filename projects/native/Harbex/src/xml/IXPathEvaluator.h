@@ -65,7 +65,7 @@ public:
     virtual IKZString* GetContent() = 0;
     virtual IKZString* GetStringValue() = 0;
     // The string value as UTF-8, to be freed with delete[].
-    virtual char* GetStringValueCopy() = 0;
+    char* GetStringValueCopy();
     virtual IKZNumber* GetNumberValue() = 0;
     // The node as XML text. What GetAttribute answers has none and throws KZUnsupportedOperation.
     virtual IKZString* Dump() = 0;
