@@ -5,7 +5,7 @@
 namespace kzfoundation::base {
 
 // Collects the objects that one thread autoreleases, and releases them when it is closed.
-class IKZAutoReleasePool : public virtual IKZBase {
+class IKZAutoReleasePool : public IKZBase {
 public:
     static IKZAutoReleasePool* Push();
 
