@@ -1,0 +1,161 @@
+#include "FoundationTest.h"
+
+#include "io/IKZFile.h"
+#include "io/IKZTextReader.h"
+
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kzfoundation::tests {
+namespace {
+
+using namespace std::string_literals;
+using FileTest = FoundationTest;
+
+std::vector<std::string> Lines(IKZTextReader* reader)
+{
+    std::vector<std::string> lines;
+    for (IKZMutableString* line = IKZMutableString::Create(); reader->ReadLine(line);)
+        lines.push_back(Text(line));
+    reader->Close();
+    return lines;
+}
+
+TEST_F(FileTest, SplitsAndJoinsPaths)
+{
+    const char* const cases[][3] = {
+        {"/a/b/", "/a", "b"}, {"/a", "/", "a"}, {"a", "", "a"}, {"a//b", "a/", "b"}, {"///", "/", ""}, {"", "", ""},
+    };
+    for (const auto& [path, folder, name] : cases) {
+        EXPECT_EQ(Text(IKZFile::DirName(IKZString::Create(path))), folder) << path;
+        EXPECT_EQ(Text(IKZFile::BaseName(IKZString::Create(path))), name) << path;
+    }
+    const char* const joins[][3] = {{"/a/", "b", "/a/b"}, {"/a", "b", "/a/b"}, {"/a", "/b", "/b"}, {"", "b", "b"}};
+    for (const auto& [folder, name, path] : joins)
+        EXPECT_EQ(Text(IKZFile::Join(IKZString::Create(folder), IKZString::Create(name))), path);
+}
+
+TEST_F(FileTest, MakesListsAndResolvesFolders)
+{
+    IKZFile::MakeDirectories(PathOf("a/é//c/"));
+    IKZFile::MakeDirectories(PathOf("a/é"));
+    test::WriteFile(m_folder / "a/file", "");
+    test::WriteFile(m_folder / "a/cut\xC3", "");
+    test::fs::create_symlink("a", m_folder / "link");
+    CaptureLog();
+
+    EXPECT_THAT(Texts(IKZFile::ListChildren(PathOf("link"))->Iterator()), testing::UnorderedElementsAre("é", "file"));
+    EXPECT_TRUE(IKZFile::ListChildren(PathOf("a/é/c"))->IsEmpty());
+    EXPECT_TRUE(IKZFile::RealPath(PathOf("link/é"))->Equals(PathOf("a/é")));
+    EXPECT_TRUE(IKZFile::RealPath(PathOf("link/none"))->Equals(PathOf("link/none")));
+    EXPECT_FALSE(IKZFile::Exists(PathOf("none")) || IKZFile::IsDirectory(PathOf("a/file")));
+    EXPECT_NEAR(IKZFile::LastModified(PathOf("a/file"))->Seconds(), CurrentTime(), 3600);
+}
+
+TEST_F(FileTest, AFailedCallIsNamedAndChoosesItsClass)
+{
+    test::WriteFile(m_folder / "file", "");
+    const std::string folder = m_folder.Path();
+    EXPECT_THROWS(IKZFile::ReadAll(PathOf("é")), KZFileNotFound, StartsWith("open('" + folder + "/é', "));
+    EXPECT_THROWS(IKZFile::Exists(PathOf("file/x")), KZFileNotFound,
+                  "stat('" + folder + "/file/x') failed <20: Not a directory>");
+    EXPECT_THROWS(IKZFile::ListChildren(PathOf("file")), KZFileNotFound, HasSubstr("' is not a directory <20: "));
+    EXPECT_THROWS(IKZFile::ListChildren(PathOf("none")), KZFileNotFound, StartsWith("fts_read() failed <2: "));
+    EXPECT_THROWS(IKZFile::ListChildren(IKZString::Create(std::string(1024, '/'))), KZSysError,
+                  StartsWith("path too long: '/"));
+    EXPECT_THROWS(IKZFile::MakeDirectories(PathOf("file")), KZFileExists,
+                  StartsWith("mkdir('" + folder + "/file', 511) failed"));
+    EXPECT_THROWS(IKZFileChannel::Open(PathOf("file"), IKZFileChannel::kCreateNew), KZFileExists, StartsWith("open('"));
+    EXPECT_THROWS(IKZFileChannel::Open("/dev/full"_kz, IKZFileChannel::kWrite)->Write("x", 1), KZDiskFull,
+                  StartsWith("write() failed <28: "));
+    EXPECT_THROWS(KZSysError::ThrowCall("call", 9999), KZSysError, "call() failed <9999: N/A>");
+
+    IKZFileChannel::OpenForWriting(PathOf("file"))->Truncate(int64_t{1} << 31);
+    EXPECT_THROWS(IKZFile::ReadAll(PathOf("file")), KZException, EndsWith("' too large (size=2147483648)"));
+}
+
+TEST_F(FileTest, AFileChannelSeeksAndReadAllGivesWhatIsThere)
+{
+    IKZFileChannel* file = IKZFileChannel::OpenForWriting(PathOf("file"));
+    file->WriteFully("abcdef", 6);
+    EXPECT_EQ(file->Seek(-2, IKZFileChannel::kFromEnd)->Position(), 4);
+    file->Seek(1, 7)->WriteFully("X", 1);
+    file->Flush();
+    file->Close();
+    EXPECT_EQ(file->Handle(), -1);
+    EXPECT_EQ(IKZFile::ReadAll(PathOf("file"), true)->View(), "aXcdef");
+
+    // This one claims 4096 bytes and has a few.
+    EXPECT_THAT(IKZFile::ReadAll("/sys/devices/system/cpu/online"_kz)->View(), EndsWith("\n"));
+    ASSERT_EQ(mkfifo((m_folder / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(IKZFile::ReadAll(PathOf("pipe"))->Length(), 0u);
+}
+
+TEST_F(FileTest, SignalsNeitherCutATransferShortNorEndTheProcess)
+{
+    struct sigaction interrupt {};
+    interrupt.sa_handler = [](int) {};
+    sigaction(SIGUSR1, &interrupt, nullptr);
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    const KZRef sender = IKZFileChannel::CreateRef(ends[0], false);
+    const KZRef receiver = IKZFileChannel::CreateRef(ends[1], false);
+
+    const std::string sent(4'000'000, 'x');
+    std::thread writer([&] { sender->WriteFully(sent.data(), sent.size()); });
+    std::string received(sent.size(), '\0');
+    for (size_t done = 0; done < sent.size() / 2; done += 10'000) {
+        pthread_kill(writer.native_handle(), SIGUSR1);
+        receiver->ReadFully(&received[done], 10'000);
+    }
+    receiver->ReadFully(&received[sent.size() / 2], sent.size() / 2);
+    writer.join();
+    EXPECT_TRUE(received == sent);
+
+    receiver->Close();
+    EXPECT_THROWS(sender->Write("x", 1), KZSysError, HasSubstr("Broken pipe"));
+}
+
+TEST_F(FileTest, BufferedChannelsLoseNothingToShortTransfers)
+{
+    auto* channel = MakeAutoReleased<TrickleChannel>();
+    IKZChannel* writer = IKZBufferedWriter::Create(channel, 8);
+    writer->Write("abcde", 5);
+    EXPECT_EQ(channel->bytes, "");
+    for (const std::string_view piece : {"fghi", "0123456789", "end"})
+        writer->Write(piece.data(), piece.size());
+    writer->Close();
+    EXPECT_EQ(channel->bytes, "abcdefghi0123456789end");
+    EXPECT_THROWS(writer->Write("x", 1), KZIllegalState, "Channel Closed");
+
+    IKZChannel* reader = IKZBufferedReader::Create(channel, 8);
+    char text[30] = {};
+    EXPECT_EQ(reader->Read(text, 2), 2u);
+    EXPECT_EQ(reader->Read(text + 2, 27), 20u);
+    EXPECT_EQ(text, channel->bytes);
+    EXPECT_THROWS(reader->Write("x", 1), KZUnsupportedOperation, "Write() not supported");
+}
+
+TEST_F(FileTest, TextReadersFindTheEncodingAndEveryKindOfLineEnd)
+{
+    EXPECT_THAT(Lines(IKZTextReader::Create("a\r\nb\rc\n\nd"_kz)), ElementsAre("a", "b", "c", "", "d"));
+
+    const std::tuple<std::string, int, const char*> cases[] = {
+        {"\xEF\xBB\xBF"
+         "aé😀€\xE2\x82",
+         IKZTextReader::kUTF16, "aé😀€"},
+        {"\xFF\xFE\xAC\x20", IKZTextReader::kUTF8, "€"},
+        {"\xFE\xFF\x20\xAC", IKZTextReader::kUTF8, "€"},
+        {"a\0\xAC\x20"s, IKZTextReader::kUTF8, "a€"},
+        {"\0a\x20\xAC"s, IKZTextReader::kUTF8, "a€"},
+        {"\xFF\xFE", IKZTextReader::kOneBytePerUnit, "ÿþ"},
+    };
+    for (const auto& [bytes, hint, line] : cases)
+        EXPECT_THAT(Lines(IKZTextReader::Create(MakeAutoReleased<TrickleChannel>(bytes), hint)), ElementsAre(line));
+}
+
+} // namespace
+} // namespace kzfoundation::tests
