@@ -187,14 +187,24 @@ public:
 
     void Activate() override
     {
-        m_widget->show();
-        m_widget->raise();
-        m_widget->activateWindow();
+        // Showing tells the content its size, and whatever that calls may delete this window.
+        const DisposalGuard guard;
+        QWidget& widget = *m_widget;
+        widget.show();
+        widget.raise();
+        widget.activateWindow();
     }
 
     void SetCloseHandler(std::function<void()> handler) override { m_widget->closeHandler = std::move(handler); }
     void Close() override { m_widget->Close(); }
-    void RunModal() override { WindowLoop(*m_widget).Run(); }
+
+    void RunModal() override
+    {
+        const DisposalGuard guard;
+        WindowLoop loop(*m_widget);
+        Activate();
+        loop.Run();
+    }
 
     void TrackDrag(std::function<void(Point)> onDrag) override
     {

@@ -48,7 +48,7 @@ public:
     virtual void SetCloseHandler(std::function<void()> handler) = 0;
     virtual void Close() = 0;
 
-    // Runs the main loop until the window is hidden.
+    // Activates the window and runs the main loop until it is hidden.
     virtual void RunModal() = 0;
 
     // Runs the main loop until the left mouse button goes up, and reports how far the mouse is from where it started.

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "HarbexHost.h"
 #include "core/IService.h"
-
-#include <harbex/Harbex.h>
 
 struct Opaque_YOLEStream;
 
@@ -12,7 +11,7 @@ namespace vora::services::ui {
 // through its capabilities, is refused with HarbexErrorCode_internalError. Main thread only.
 class IUIService : public core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora::services::ui::IUIService"_kz;
 
     // Asks the host for its capabilities, once. `hostData` may be null.
     static KZRef<IUIService> Create(const HarbexHostData* hostData);

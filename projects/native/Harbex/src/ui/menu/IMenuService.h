@@ -1,8 +1,7 @@
 #pragma once
 
+#include "HarbexHost.h"
 #include "core/IService.h"
-
-#include <harbex/Harbex.h>
 
 namespace vora::services::ui::menu {
 
@@ -10,7 +9,7 @@ namespace vora::services::ui::menu {
 // HarbexErrorCode_internalError. Main thread only.
 class IMenuService : public core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora::services::ui::menu::IMenuService"_kz;
 
     static KZRef<IMenuService> Create();
 

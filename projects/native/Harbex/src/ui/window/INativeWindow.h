@@ -1,9 +1,9 @@
 #pragma once
 
+#include "HarbexHost.h"
 #include "platform/ViewRef.h"
 #include "ui/menu/IMenuEntry.h"
 
-#include <harbex/Harbex.h>
 #include <memory>
 #include <string>
 
@@ -47,7 +47,7 @@ public:
 
     // False, with a line in the log, when there is no display or the host gives no palette. The window is then only
     // good for deleting.
-    [[nodiscard]] virtual bool Init(const Options& options);
+    [[nodiscard]] bool Init(const Options& options);
 
     std::string GetExtensionId() const { return m_options.extensionId; }
     HarbexExtensionUnloadPolicy GetUnloadPolicy() const { return m_options.unloadPolicy; }
@@ -100,6 +100,9 @@ public:
                                 bool checked) = 0;
 
 private:
+    // Makes the window, or gets the palette.
+    virtual bool Open(Bounds bounds) = 0;
+
     Options m_options;
 };
 

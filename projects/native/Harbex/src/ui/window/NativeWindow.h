@@ -12,7 +12,6 @@ public:
     explicit NativeWindow(host::IApplicationCallbacks* callbacks);
     ~NativeWindow() override;
 
-    bool Init(const Options& options) override;
     platform::ViewHandle GetPlatformWindow() const override;
     void SetContent(platform::ViewHandle view) override;
     void CloseWindow() override;
@@ -50,6 +49,7 @@ public:
     void UpdateMenuItem(const std::string&, const std::string&, bool, bool) override {}
 
 protected:
+    bool Open(Bounds bounds) override;
     virtual platform::WindowStyle GetWindowStyle() const { return platform::WindowStyle::Borderless; }
     virtual platform::WindowLevel GetWindowLevel() const { return platform::WindowLevel::Normal; }
 
