@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <filesystem>
+#include <link.h>
 
 namespace platform {
 
@@ -18,6 +19,13 @@ std::optional<Bundle> Bundle::OpenFramework(const std::string& folder)
 {
     const std::filesystem::path path(folder);
     return OpenLibrary(path / path.stem());
+}
+
+void Bundle::KeepLoaded() const
+{
+    link_map* library = nullptr;
+    if (dlinfo(m_handle.get(), RTLD_DI_LINKMAP, &library) == 0)
+        dlopen(library->l_name, RTLD_LAZY | RTLD_NOLOAD);
 }
 
 void* Bundle::FindSymbol(const char* name) const

@@ -1,5 +1,8 @@
 #include "platform/RunLoop.h"
 
+#include "base/IKZAutoReleasePool.h"
+#include "base/KZException.h"
+
 #include <deque>
 #include <glib.h>
 #include <mutex>
@@ -8,6 +11,20 @@ namespace platform {
 namespace {
 
 using Work = std::function<void()>;
+
+// No exception may travel into the host's loop.
+void Run(Work work)
+{
+    const kzfoundation::base::AutoReleasePoolScope pool;
+    try {
+        // What the work has captured goes with it, while the pool is still open.
+        std::exchange(work, nullptr)();
+    } catch (const kzfoundation::base::IKZException& exception) {
+        kzfoundation::util::LogError("Exception in the main run loop: %@", exception.GetMessage());
+    } catch (...) {
+        kzfoundation::util::LogError("Exception in the main run loop");
+    }
+}
 
 // One source serves all waiting work: the loop looks at each of its sources on every pass, so a source for
 // each item would make the cost of an item grow with the backlog.
@@ -65,8 +82,8 @@ private:
     gboolean RunWaiting()
     {
         for (size_t count = Count(); count > 0; --count) {
-            if (const Work work = Take())
-                work();
+            if (Work work = Take())
+                Run(std::move(work));
         }
         return G_SOURCE_CONTINUE;
     }
@@ -91,9 +108,8 @@ void RunLoopUntil(const std::function<bool()>& isDone)
 struct Timer::Source {
     static gboolean Fire(gpointer self)
     {
-        // Moved out first, because the function may destroy its own timer.
-        const Work work = std::move(static_cast<Source*>(self)->onFire);
-        work();
+        // Moved out, because the function may destroy its own timer.
+        Run(std::move(static_cast<Source*>(self)->onFire));
         return G_SOURCE_REMOVE;
     }
 

@@ -21,6 +21,9 @@ public:
         return reinterpret_cast<Function*>(FindSymbol(name));
     }
 
+    // Leaves the code in the process for good.
+    void KeepLoaded() const;
+
 private:
     explicit Bundle(void* handle);
 

@@ -30,7 +30,8 @@ struct PreferenceValue {
 // Nothing when the key is not set, or the file is missing or damaged.
 std::optional<PreferenceValue> ReadPreference(const std::string& domain, const std::string& key, PreferenceScope scope);
 
-// Stores a string in the user's scope and keeps the domain's other keys. False when it could not be stored.
+// Stores a string in the user's scope and keeps the domain's other keys. False when it could not be stored. A damaged
+// file is left as it is, for its owner to repair.
 bool WritePreference(const std::string& domain, const std::string& key, const std::string& value);
 
 } // namespace platform

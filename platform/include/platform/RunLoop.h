@@ -5,7 +5,8 @@
 #include <memory>
 
 // The host's main run loop. The library has no loop of its own, so the main thread is whichever thread runs
-// this one. Work handed to it also runs inside nested loops, such as that of a modal dialog.
+// this one. Work handed to it also runs inside nested loops, such as that of a modal dialog. It has an autorelease
+// pool, and what it throws is logged.
 namespace platform {
 
 // Runs `work` on a later pass of the loop, never inside this call, and in the order of the calls. Any thread.

@@ -12,7 +12,7 @@ public:
 
 class IAsyncEventManager : public services::core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora::internal::IAsyncEventManager"_kz;
 
     static KZRef<IAsyncEventManager> Create();
 

@@ -5,6 +5,15 @@
 #include <memory>
 #include <string_view>
 
+namespace vora {
+
+inline const char* OrEmpty(const char* text)
+{
+    return text ? text : "";
+}
+
+} // namespace vora
+
 namespace vora::harbex::util {
 
 class ResourceUtility {

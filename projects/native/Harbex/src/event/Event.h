@@ -1,21 +1,23 @@
 #pragma once
 
+#include "HarbexEvent.h"
+
 #include <exception>
-#include <harbex/Harbex.h>
 
 namespace vora::event {
 
 // The record that hosts see. It does not own its texts.
 using Event = HarbexEvent;
 
-// Every application of this user, or only this one.
-enum EventScope { GLOBAL = 0, APPLICATION = 1 };
+using EventScope = HarbexEventScope;
+inline constexpr EventScope GLOBAL = HarbexEventScope_Global;
+inline constexpr EventScope APPLICATION = HarbexEventScope_Application;
 
 class EventScopeException : public std::exception {};
 
 // Both throw EventScopeException for what names no scope.
 EventScope strToEventScope(const char* text);
-const char* eventScopeToStr(int scope);
+const char* eventScopeToStr(EventScope scope);
 
 // The sender of the runtime's own events.
 inline constexpr const char* APP_ID_VORA = "VORA";

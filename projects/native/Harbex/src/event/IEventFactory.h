@@ -8,7 +8,7 @@ namespace vora::event {
 // Makes the events that tell this application about an extension. The id travels in the XML of their data.
 class IEventFactory : public services::core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.event.IEventFactory"_kz;
 
     // Autoreleased.
     static IEventFactory* Service();

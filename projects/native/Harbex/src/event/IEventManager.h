@@ -13,7 +13,7 @@ enum class ListenerOwner { Library, Host };
 // std::invalid_argument.
 class IEventManager : public services::core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.event.IEventManager"_kz;
 
     static KZRef<IEventManager> Create();
 

@@ -16,7 +16,7 @@ public:
 // is installed. Whatever keeps a call from reaching it is thrown as a HarbexException.
 class IDYServiceManager : public core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.internal.IDYServiceManager"_kz;
 
     static KZRef<IDYServiceManager> Create();
 

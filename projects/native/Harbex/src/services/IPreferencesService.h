@@ -7,7 +7,7 @@ namespace vora::services::harbex {
 // The settings of core/Preferences.h as autoreleased objects.
 class IPreferencesService : public core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora::services::harbex::IPreferencesService"_kz;
 
     static KZRef<IPreferencesService> Create();
 

@@ -8,7 +8,7 @@ namespace vora::services::skelwin {
 // opted in, nothing happens. Main thread only.
 class ISkelwinService : public core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.services.harbex.ISkelwinService"_kz;
 
     // Autoreleased.
     static ISkelwinService* Service();

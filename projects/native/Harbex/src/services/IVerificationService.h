@@ -1,15 +1,14 @@
 #pragma once
 
+#include "HarbexErrors.h"
 #include "core/IService.h"
-
-#include <harbex/Harbex.h>
 
 namespace vora::services::harbex {
 
 // Checks the signature of an extension, every time it is asked. Main thread only.
 class IVerificationService : public core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.services.harbex.IVerificationService"_kz;
 
     // Autoreleased.
     static IVerificationService* Service();

@@ -9,7 +9,7 @@ namespace vora::services::harbex {
 // of the same operation.
 class IYDMService : public core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.services.harbex.IYDMService"_kz;
 
     using TokenCallback = void (*)(const char* answer);
 

@@ -1,0 +1,139 @@
+#include "EventBus.h"
+
+#include <algorithm>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+
+namespace launcher {
+namespace {
+
+bool Happened(const std::vector<pollfd>& watched, int socket, int events)
+{
+    const auto found = std::ranges::find(watched, socket, &pollfd::fd);
+    return found != watched.end() && (found->revents & events);
+}
+
+} // namespace
+
+EventBus::EventBus()
+    : m_wakeUp(Check(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), "eventfd")), m_thread(&EventBus::Run, this)
+{
+}
+
+EventBus::~EventBus()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    Wake();
+    m_thread.join();
+}
+
+void EventBus::Subscribe(Receiver receiver)
+{
+    std::lock_guard lock(m_mutex);
+    m_receivers.push_back(std::move(receiver));
+}
+
+void EventBus::Broadcast(const Message& message)
+{
+    const auto bytes = std::make_shared<const std::string>(Encode(message));
+    if (bytes->size() > Outbox::kCapacity)
+        throw std::length_error("The event is too large");
+
+    std::lock_guard lock(m_mutex);
+    for (const std::string& member : m_rendezvous.Members()) {
+        if (m_outboxes.contains(member))
+            continue;
+        if (std::optional<Descriptor> socket = m_rendezvous.Connect(member))
+            m_outboxes.emplace(member, std::move(*socket));
+    }
+    for (auto& [member, outbox] : m_outboxes)
+        outbox.Send(bytes);
+    Wake();
+}
+
+void EventBus::Run()
+{
+    while (!IsFinished()) {
+        Sockets watched = SocketsToWatch();
+        poll(watched.data(), watched.size(), Timeout());
+        eventfd_t count;
+        eventfd_read(m_wakeUp, &count);
+
+        m_inboxes.remove_if([&](Inbox& inbox) { return Happened(watched, inbox.socket, ~0) && !Receive(inbox); });
+        if (m_cannotAccept || Happened(watched, m_rendezvous.Listener(), POLLIN))
+            Accept();
+        FlushOutboxes(watched);
+    }
+}
+
+bool EventBus::IsFinished()
+{
+    std::lock_guard lock(m_mutex);
+    return m_stopping && std::ranges::none_of(m_outboxes, [](const auto& each) { return each.second.IsDraining(); });
+}
+
+EventBus::Sockets EventBus::SocketsToWatch()
+{
+    Sockets sockets{{m_wakeUp, POLLIN}};
+    if (!m_cannotAccept)
+        sockets.push_back({m_rendezvous.Listener(), POLLIN});
+    for (const Inbox& inbox : m_inboxes)
+        sockets.push_back({inbox.socket, POLLIN});
+    std::lock_guard lock(m_mutex);
+    for (const auto& [member, outbox] : m_outboxes)
+        sockets.push_back({outbox.Socket(), static_cast<short>(outbox.IsEmpty() ? 0 : POLLOUT)});
+    return sockets;
+}
+
+// No socket tells when a receiver has stalled or descriptors are to be had again.
+int EventBus::Timeout()
+{
+    constexpr int kRetryMilliseconds = 100;
+    std::lock_guard lock(m_mutex);
+    return m_stopping || m_cannotAccept ? kRetryMilliseconds : -1;
+}
+
+void EventBus::Accept()
+{
+    const int socket = accept4(m_rendezvous.Listener(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    m_cannotAccept = socket < 0 && errno != EAGAIN;
+    if (socket >= 0)
+        m_inboxes.push_back({Descriptor(socket)});
+}
+
+// False once the sender has gone.
+bool EventBus::Receive(Inbox& inbox)
+{
+    char bytes[64 * 1024];
+    const ssize_t count = recv(inbox.socket, bytes, sizeof bytes, 0);
+    if (count <= 0)
+        return count < 0 && errno == EAGAIN;
+
+    std::unique_lock lock(m_mutex);
+    const std::vector<Receiver> receivers = m_receivers;
+    lock.unlock();
+    for (const Message& message : inbox.decoder.Feed({bytes, static_cast<size_t>(count)})) {
+        for (const Receiver& receiver : receivers)
+            receiver(message);
+    }
+    return true;
+}
+
+void EventBus::FlushOutboxes(const Sockets& watched)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_outboxes,
+                  [&](const auto& each) { return Happened(watched, each.second.Socket(), POLLHUP | POLLERR); });
+    for (auto& [member, outbox] : m_outboxes)
+        outbox.Flush();
+}
+
+void EventBus::Wake()
+{
+    eventfd_write(m_wakeUp, 1);
+}
+
+} // namespace launcher

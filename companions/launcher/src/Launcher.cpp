@@ -1,0 +1,134 @@
+#include "launcher/Launcher.h"
+
+#include "EventBus.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace launcher {
+namespace {
+
+enum StatusCode { kSuccess = 0, kFailure = 1, kNoIdentityProvider = 100 };
+
+// A plain pointer, so that a process which exits without Terminate2, or a fork of it, waits for no thread.
+EventBus* s_bus = nullptr;
+std::mutex s_busMutex;
+
+Status_ WithBus(const std::function<void(EventBus&)>& work)
+{
+    try {
+        std::lock_guard lock(s_busMutex);
+        if (!s_bus)
+            s_bus = new EventBus;
+        work(*s_bus);
+        return {kSuccess};
+    } catch (const std::exception& error) {
+        return {kFailure, strdup(error.what())};
+    }
+}
+
+std::unique_ptr<EventBus> TakeBus()
+{
+    std::lock_guard lock(s_busMutex);
+    return std::unique_ptr<EventBus>(std::exchange(s_bus, nullptr));
+}
+
+Message ToMessage(const EventData_& event)
+{
+    const auto text = [](const char* field) { return field ? field : ""; };
+    return {text(event.type), std::to_string(event.scope), text(event.appId), text(event.extensionId),
+            text(event.data)};
+}
+
+// One allocation holds an incoming record and the texts that it points to.
+struct IncomingEvent : EventData_ {
+    explicit IncomingEvent(const Message& message) : EventData_{}, texts(message)
+    {
+        type = texts[kType].c_str();
+        scope = std::atoi(texts[kScope].c_str());
+        appId = texts[kAppId].c_str();
+        extensionId = texts[kExtensionId].c_str();
+        data = texts[kData].c_str();
+    }
+
+    const Message texts;
+};
+
+Status_ NoIdentityProvider()
+{
+    return {kNoIdentityProvider, strdup("No identity provider is available")};
+}
+
+void FreeText(const char*& text)
+{
+    std::free(const_cast<char*>(std::exchange(text, nullptr)));
+}
+
+} // namespace
+} // namespace launcher
+
+using namespace launcher;
+
+void RegisterForEvents(const char*, LauncherEventCallback callback, void* context, Status_* status)
+{
+    *status = WithBus([=](EventBus& bus) {
+        bus.Subscribe([=](const Message& message) { callback(context, new IncomingEvent(message)); });
+    });
+}
+
+void DispatchEvent(const char*, const EventData_* event, Status_* status)
+{
+    *status = WithBus([=](EventBus& bus) { bus.Broadcast(ToMessage(*event)); });
+}
+
+// There is no update feed to read, so nothing is found.
+void CheckForUpdates(const char*, const char*, const char*, UpdateExtensionsData_* result)
+{
+    *result = {nullptr, kFailure, strdup("No update feed is available")};
+}
+
+Status_ YDMConnect(const char*, int32_t)
+{
+    return NoIdentityProvider();
+}
+
+Status_ YDMDisconnect(const char*, const char*)
+{
+    return NoIdentityProvider();
+}
+
+Status_ YDMFetchAccounts(const char*, const char*, const char*)
+{
+    return NoIdentityProvider();
+}
+
+Status_ YDMFetchAccessToken(const char*, const char*, const char*, const char*, const char*, const char*, const char*)
+{
+    return NoIdentityProvider();
+}
+
+Status_ YDMSetProxyCredentials(const char*, const char*, const char*)
+{
+    return NoIdentityProvider();
+}
+
+void FreeStatusData(Status_* status)
+{
+    FreeText(status->message);
+}
+
+void FreeEventData(EventData_* event)
+{
+    delete static_cast<IncomingEvent*>(event);
+}
+
+void FreeUpdateExtensionsData(UpdateExtensionsData_* result)
+{
+    FreeText(result->eTag);
+    FreeText(result->statusMessage);
+}
+
+void Terminate2()
+{
+    TakeBus().reset();
+}

@@ -1,0 +1,38 @@
+#include "Outbox.h"
+
+#include <sys/socket.h>
+
+namespace launcher {
+
+bool Outbox::IsDraining() const
+{
+    constexpr std::chrono::seconds kStalledAfter{1};
+    return !IsEmpty() && Clock::now() - m_lastProgress < kStalledAfter;
+}
+
+void Outbox::Send(std::shared_ptr<const std::string> bytes)
+{
+    if (m_size + bytes->size() <= kCapacity) {
+        m_size += bytes->size();
+        m_waiting.push_back(std::move(bytes));
+    }
+    Flush();
+}
+
+void Outbox::Flush()
+{
+    while (!IsEmpty()) {
+        const std::string& first = *m_waiting.front();
+        const ssize_t sent = send(m_socket, first.data() + m_sentOfFirst, first.size() - m_sentOfFirst, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return;
+        m_lastProgress = Clock::now();
+        m_sentOfFirst += sent;
+        if (m_sentOfFirst == first.size()) {
+            m_size -= std::exchange(m_sentOfFirst, 0);
+            m_waiting.pop_front();
+        }
+    }
+}
+
+} // namespace launcher

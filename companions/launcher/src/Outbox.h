@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Descriptor.h"
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace launcher {
+
+// The connection to one receiver, with the messages that it has not taken yet. It never waits.
+class Outbox {
+public:
+    // The most bytes that are kept for a receiver. It misses the messages that would exceed this.
+    static constexpr size_t kCapacity = 64 << 20;
+
+    explicit Outbox(Descriptor socket) : m_socket(std::move(socket)) {}
+
+    int Socket() const { return m_socket; }
+    bool IsEmpty() const { return m_waiting.empty(); }
+    // Whether messages are waiting and the receiver is still taking them.
+    bool IsDraining() const;
+
+    void Send(std::shared_ptr<const std::string> bytes);
+    void Flush();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    Descriptor m_socket;
+    std::deque<std::shared_ptr<const std::string>> m_waiting;
+    size_t m_size = 0;
+    size_t m_sentOfFirst = 0;
+    Clock::time_point m_lastProgress;
+};
+
+} // namespace launcher

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Descriptor.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+// Where processes find each other: a folder that only the user can enter, with one listening socket for each.
+// This process is a member for as long as the object lives. No socket made here ever blocks.
+class Rendezvous {
+public:
+    Rendezvous();
+    ~Rendezvous();
+
+    int Listener() const { return m_listener; }
+
+    // This process is among them.
+    std::vector<std::string> Members() const;
+
+    // Nothing when the member cannot be reached. The socket of one that has died is cleared away.
+    std::optional<Descriptor> Connect(const std::string& member) const;
+
+private:
+    std::string PathOf(const std::string& name) const;
+
+    Descriptor m_folder;
+    Descriptor m_listener;
+    std::string m_name;
+};
+
+} // namespace launcher

@@ -1,0 +1,166 @@
+#include "platform/Preferences.h"
+
+#include "system/Folders.h"
+
+#include <algorithm>
+#include <clocale>
+#include <dirent.h>
+#include <filesystem>
+#include <glib.h>
+#include <memory>
+#include <plist/plist.h>
+#include <sys/file.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Type = PreferenceValue::Type;
+
+template <typename T, auto Free>
+using Owned = std::unique_ptr<T, decltype([](T* pointer) { Free(pointer); })>;
+using Plist = Owned<void, plist_free>;
+
+// libplist reads and writes fractions by the rules of the locale.
+class ClassicLocale {
+public:
+    ~ClassicLocale() { freelocale(uselocale(m_previous)); }
+
+private:
+    locale_t m_previous = uselocale(newlocale(LC_ALL_MASK, "C", nullptr));
+};
+
+fs::path FileOf(const std::string& domain, PreferenceScope scope)
+{
+    using namespace kzfoundation::system;
+    const fs::path library = scope == PreferenceScope::Administrator ? LibraryFolder() : HomeFolder() + "/Library";
+    return library / (scope == PreferenceScope::UserOnThisHost ? "Preferences/ByHost" : "Preferences") /
+           (domain + ".plist");
+}
+
+// The dictionary in a file, which is empty when the file is missing or empty. Null when the file cannot be understood.
+Plist Load(const fs::path& file)
+{
+    std::error_code error;
+    if (!fs::exists(file, error) || fs::file_size(file, error) == 0)
+        return Plist(plist_new_dict());
+
+    char* bytes = nullptr;
+    gsize size = 0;
+    if (error || !g_file_get_contents(file.c_str(), &bytes, &size, nullptr))
+        return nullptr;
+    const Owned<char, g_free> owner(bytes);
+    plist_t parsed = nullptr;
+    plist_from_memory(bytes, size, &parsed);
+    Plist root(parsed);
+    return plist_get_node_type(parsed) == PLIST_DICT ? std::move(root) : nullptr;
+}
+
+bool Save(plist_t root, const fs::path& file)
+{
+    char* xml = nullptr;
+    uint32_t size = 0;
+    plist_to_xml(root, &xml, &size);
+    const Owned<char, std::free> owner(xml);
+    return xml && g_file_set_contents(file.c_str(), xml, size, nullptr);
+}
+
+// Keeps the writers of all processes apart for as long as the result lives, so that none loses another's key.
+Owned<DIR, closedir> LockFolder(const fs::path& folder)
+{
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    Owned<DIR, closedir> handle(opendir(folder.c_str()));
+    // A writer that was stopped while it held the lock must not hang this one.
+    for (int attempts = 1000; handle && attempts > 0 && flock(dirfd(handle.get()), LOCK_EX | LOCK_NB) != 0; --attempts)
+        g_usleep(2000);
+    return handle;
+}
+
+template <typename T>
+T ValueOf(plist_t node, void (*get)(plist_t, T*))
+{
+    T value{};
+    get(node, &value);
+    return value;
+}
+
+std::optional<PreferenceValue> Convert(const char* key, plist_t node);
+
+std::vector<PreferenceValue> EntriesOf(plist_t dictionary)
+{
+    const Owned<void, std::free> iterator(ValueOf(dictionary, plist_dict_new_iter));
+    std::vector<PreferenceValue> entries;
+    for (;;) {
+        char* key = nullptr;
+        plist_t node = nullptr;
+        plist_dict_next_item(dictionary, iterator.get(), &key, &node);
+        const Owned<char, std::free> owner(key);
+        if (!node)
+            return entries;
+        if (std::optional<PreferenceValue> entry = Convert(key, node))
+            entries.push_back(std::move(*entry));
+    }
+}
+
+// Text that is not UTF-8 counts as absent.
+std::optional<PreferenceValue> Convert(const char* key, plist_t node)
+{
+    const char* string = plist_get_string_ptr(node, nullptr);
+    if (!node || !g_utf8_validate(key, -1, nullptr) || (string && !g_utf8_validate(string, -1, nullptr)))
+        return std::nullopt;
+
+    switch (plist_get_node_type(node)) {
+    case PLIST_STRING:
+        return PreferenceValue{key, Type::String, string};
+    case PLIST_UINT:
+        return PreferenceValue{key, Type::Number, {}, double(int64_t(ValueOf(node, plist_get_uint_val)))};
+    case PLIST_REAL:
+        return PreferenceValue{key, Type::Number, {}, ValueOf(node, plist_get_real_val)};
+    case PLIST_DICT:
+        return PreferenceValue{key, Type::Dictionary, {}, 0, EntriesOf(node)};
+    case PLIST_BOOLEAN:
+        return PreferenceValue{key, Type::Boolean};
+    case PLIST_DATE:
+        return PreferenceValue{key, Type::Date};
+    case PLIST_ARRAY:
+        return PreferenceValue{key, Type::Array};
+    default:
+        return PreferenceValue{key, Type::Data};
+    }
+}
+
+} // namespace
+
+const PreferenceValue* PreferenceValue::Find(std::string_view entryKey) const
+{
+    const auto found = std::ranges::find(entries, entryKey, &PreferenceValue::key);
+    return found != entries.end() ? &*found : nullptr;
+}
+
+const char* PreferenceValue::TypeName() const
+{
+    constexpr const char* kNames[] = {"String", "Number", "Dictionary", "Boolean", "Date", "Data", "Array"};
+    return kNames[static_cast<int>(type)];
+}
+
+std::optional<PreferenceValue> ReadPreference(const std::string& domain, const std::string& key, PreferenceScope scope)
+{
+    const ClassicLocale locale;
+    const Plist root = Load(FileOf(domain, scope));
+    return root ? Convert(key.c_str(), plist_dict_get_item(root.get(), key.c_str())) : std::nullopt;
+}
+
+bool WritePreference(const std::string& domain, const std::string& key, const std::string& value)
+{
+    const ClassicLocale locale;
+    const fs::path file = FileOf(domain, PreferenceScope::User);
+    const auto lock = LockFolder(file.parent_path());
+    const Plist root = Load(file);
+    if (!root)
+        return false;
+    plist_dict_set_item(root.get(), key.c_str(), plist_new_string(value.c_str()));
+    return Save(root.get(), file);
+}
+
+} // namespace platform

@@ -1,0 +1,67 @@
+#include "services/ISkelwinService.h"
+
+#include "core/Preferences.h"
+#include "services/SkelwinUtil.h"
+
+namespace vora::services::skelwin {
+namespace {
+
+constexpr const char* kProductFamily = "VQ";
+
+class SkelwinService : public ISkelwinService {
+public:
+    ~SkelwinService() override
+    {
+        if (m_session)
+            m_framework->CloseSession(&m_session);
+    }
+
+    int LogEvent(const char* category, const char* subcategory, const char* name) override
+    {
+        return EnsureSession() ? m_framework->LogEvent(m_session, category, subcategory, name, nullptr, nullptr) : 0;
+    }
+
+    int NewDataGroup(const char* category, const char* subcategory, const char* name) override
+    {
+        int32_t group = -1;
+        if (EnsureSession())
+            m_framework->NewDataGroup(m_session, category, subcategory, name, &group, nullptr, 0);
+        return group;
+    }
+
+    int AddToGroup(int group, const char* key, const char* value) override
+    {
+        return EnsureSession() ? m_framework->AddToGroup(m_session, group, key, value) : 0;
+    }
+
+private:
+    // Asked at every call, so that opting in takes effect while the host runs.
+    bool EnsureSession()
+    {
+        if (!m_session && GetSkelwinOptInState() == 1)
+            StartSession(SkelwinUtil::GetSkelwinLibPath());
+        return m_session != nullptr;
+    }
+
+    void StartSession(const std::string& path)
+    {
+        if (!m_framework)
+            m_framework = SkelwinUtil::LoadLibAndFunctions(path);
+        if (!m_framework)
+            return;
+        m_framework->Initialize(kProductFamily, true, IKZFile::DirName(IKZString::Create(path))->CString());
+        m_framework->StartSession(&m_session, kProductFamily, "VORA", "4.0", nullptr, nullptr);
+    }
+
+    std::optional<SkelwinFramework> m_framework;
+    SkelwinFramework::Session m_session = nullptr;
+};
+
+} // namespace
+
+ISkelwinService* ISkelwinService::Service()
+{
+    return MakeAutoReleased<SkelwinService>();
+}
+
+} // namespace vora::services::skelwin

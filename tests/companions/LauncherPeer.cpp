@@ -1,0 +1,38 @@
+// Another application. It answers each "ping" with a "pong" under its own name, until its input ends.
+// Given a size as well, it only sends one event of that size and leaves at once.
+#include "launcher/Launcher.h"
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+void Send(const char* type, const char* name, const char* data)
+{
+    const EventData_ event{.type = type, .appId = name, .data = data};
+    Status_ status{};
+    DispatchEvent("peer", &event, &status);
+    FreeStatusData(&status);
+}
+
+void OnEvent(void* name, EventData_* event)
+{
+    if (event->type == std::string("ping"))
+        Send("pong", static_cast<const char*>(name), event->data);
+    FreeEventData(event);
+}
+
+} // namespace
+
+int main(int count, char** arguments)
+{
+    if (count > 2) {
+        Send("pong", arguments[1], std::string(std::stoul(arguments[2]), 'x').c_str());
+    } else {
+        Status_ status{};
+        RegisterForEvents("peer", OnEvent, arguments[1], &status);
+        std::cout << "status " << status.code << std::endl;
+        std::cin.get();
+    }
+    Terminate2();
+}

@@ -1,0 +1,151 @@
+#include "launcher/Launcher.h"
+#include "support/Process.h"
+#include "support/TestRoot.h"
+#include "support/Wait.h"
+
+#include <csignal>
+#include <gmock/gmock.h>
+#include <map>
+#include <mutex>
+
+namespace {
+
+using namespace test;
+using Texts = std::vector<std::string>;
+
+class LauncherTest : public testing::Test {
+protected:
+    ~LauncherTest() override { Terminate2(); }
+
+    Status_ Register()
+    {
+        Status_ status{};
+        RegisterForEvents("test", OnEvent, this, &status);
+        return status;
+    }
+
+    static int Ping(const std::string& data)
+    {
+        const EventData_ event{.type = "ping", .appId = "self", .data = data.c_str()};
+        Status_ status{};
+        DispatchEvent("test", &event, &status);
+        FreeStatusData(&status);
+        return status.code;
+    }
+
+    static std::unique_ptr<Process> StartPeer(const char* name)
+    {
+        auto peer = std::make_unique<Process>(Arguments{LAUNCHER_PEER, name});
+        EXPECT_TRUE(peer->WaitForOutput("status 0"));
+        return peer;
+    }
+
+    // Whether exactly these texts came from the sender, in this order.
+    bool Hears(const std::string& sender, const Texts& expected)
+    {
+        const auto heard = [&] {
+            std::lock_guard lock(m_mutex);
+            return m_heard[sender].size();
+        };
+        if (!WaitUntil([&] { return heard() >= expected.size(); }))
+            return false;
+        std::lock_guard lock(m_mutex);
+        return m_heard[sender] == expected;
+    }
+
+    fs::path SocketFolder() const { return m_root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events"; }
+
+    TestRoot m_root;
+
+private:
+    static void OnEvent(void* context, EventData_* event)
+    {
+        auto* self = static_cast<LauncherTest*>(context);
+        std::lock_guard lock(self->m_mutex);
+        self->m_heard[event->appId].push_back(event->data);
+        FreeEventData(event);
+    }
+
+    std::mutex m_mutex;
+    std::map<std::string, Texts> m_heard;
+};
+
+TEST_F(LauncherTest, EventsKeepTheirOrderWhileOnePeerIsStoppedAndAnotherKilled)
+{
+    ASSERT_EQ(Register().code, 0);
+    const auto healthy = StartPeer("healthy"), stopped = StartPeer("stopped"), killed = StartPeer("killed");
+    stopped->Signal(SIGSTOP);
+
+    // Far more than a socket holds, in sizes from nothing to several reads.
+    Texts sent;
+    for (int index = 0; index < 300; ++index) {
+        sent.push_back(index == 0 ? "" : std::to_string(index) + "é\n" + std::string(index % 7 * 30'000, 'x'));
+        ASSERT_EQ(Ping(sent.back()), 0);
+        if (index == 150)
+            killed->Signal(SIGKILL);
+    }
+    EXPECT_TRUE(Hears("self", sent));
+    EXPECT_TRUE(Hears("healthy", sent));
+
+    stopped->Signal(SIGCONT);
+    EXPECT_TRUE(Hears("stopped", sent));
+}
+
+TEST_F(LauncherTest, TerminationHandsOverTheLastEventButWaitsForNoStoppedPeer)
+{
+    ASSERT_EQ(Register().code, 0);
+    const auto stopped = StartPeer("stopped");
+    stopped->Signal(SIGSTOP);
+
+    EXPECT_EQ(RunProgram({LAUNCHER_PEER, "leaving", "3000000"}).exitCode, 0);
+    EXPECT_TRUE(Hears("leaving", {std::string(3'000'000, 'x')}));
+}
+
+TEST_F(LauncherTest, LeavesNothingBehindAndClearsAwayWhatTheDeadLeft)
+{
+    StartPeer("killed").reset();
+    RunPending();
+    const int descriptors = CountEntries("/proc/self/fd");
+
+    ASSERT_EQ(Register().code, 0);
+    Ping("x");
+    EXPECT_TRUE(Hears("self", {"x"}));
+    Terminate2();
+
+    EXPECT_EQ(CountEntries(SocketFolder()), 0);
+    EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors);
+}
+
+TEST_F(LauncherTest, KeepsItsFolderToTheUserAndFollowsNoLink)
+{
+    fs::create_directories(SocketFolder().parent_path());
+    fs::create_directory_symlink(m_root.Path(), SocketFolder());
+    Status_ status = Register();
+    EXPECT_NE(status.code, 0);
+    EXPECT_THAT(status.message, testing::HasSubstr(SocketFolder()));
+    FreeStatusData(&status);
+
+    fs::remove(SocketFolder());
+    fs::create_directory(SocketFolder());
+    fs::permissions(SocketFolder(), fs::perms::all);
+    EXPECT_EQ(Register().code, 0);
+    EXPECT_EQ(fs::status(SocketFolder()).permissions(), fs::perms::owner_all);
+}
+
+TEST_F(LauncherTest, ReportsWhatItCannotDo)
+{
+    EXPECT_NE(Ping(std::string(65 << 20, 'x')), 0);
+
+    for (Status_ status :
+         {YDMConnect("a", 1), YDMDisconnect("a", "b"), YDMFetchAccounts("a", "b", "c"),
+          YDMFetchAccessToken("a", "b", "c", "d", "e", "f", "g"), YDMSetProxyCredentials("a", "b", "c")}) {
+        EXPECT_NE(status.code, 0);
+        FreeStatusData(&status);
+    }
+    UpdateExtensionsData_ update{};
+    CheckForUpdates("a", "http://localhost/", "tag", &update);
+    EXPECT_EQ(update.eTag, nullptr);
+    FreeUpdateExtensionsData(&update);
+}
+
+} // namespace
