@@ -12,17 +12,28 @@ public:
 
     HarbexErrorCode GetErrorCode() const { return m_code; }
 
-    [[noreturn]] static void Throw(HarbexErrorCode code, const char* format, ...);
-    [[noreturn]] static void InvalidParameter(const char* format, ...);
+    template <class... Args>
+    [[noreturn]] static void Throw(HarbexErrorCode code, const char* format, const Args&... args)
+    {
+        ThrowV(code, format, {args...});
+    }
 
-    template <typename... Arguments>
-    static void Assert(bool condition, HarbexErrorCode code, const char* format, Arguments... arguments)
+    template <class... Args>
+    static void Assert(bool condition, HarbexErrorCode code, const char* format, const Args&... args)
     {
         if (!condition)
-            Throw(code, format, arguments...);
+            ThrowV(code, format, {args...});
+    }
+
+    template <class... Args>
+    [[noreturn]] static void InvalidParameter(const char* format, const Args&... args)
+    {
+        ThrowV(HarbexErrorCode_invalidParam, format, {args...});
     }
 
 private:
+    [[noreturn]] static void ThrowV(HarbexErrorCode code, const char* format, FormatArguments arguments);
+
     HarbexErrorCode m_code;
 };
 

@@ -38,7 +38,25 @@ public:
     virtual IServiceContext* GetServiceContext() = 0;
     virtual KZRef<services::host::IApplicationCallbacks> GetApplicationCallbacks() = 0;
     virtual KZRef<IAppServices> GetAppServices() = 0;
+    virtual KZRef<event::IEventManager> GetEventManager() = 0;
     virtual KZRef<services::host::IEnvironment> GetEnvironment() = 0;
+    virtual KZRef<services::harbex::IYDMService> GetYDMService() = 0;
+
+    // These four throw KZIllegalArgument for an empty id.
+    virtual HarbexErrorCode LoadExtension(const std::string& extensionId) = 0;
+    virtual HarbexErrorCode UnloadExtension(const std::string& extensionId) = 0;
+    // A call out of player content, and a call into it. An answer lasts until the next call of the same kind.
+    virtual HarbexErrorCode ExtensionCall(const std::string& extensionId, const char* request, const char** result) = 0;
+    virtual HarbexErrorCode CallExternalInterface(const std::string& extensionId, const char* request,
+                                                  const char** result) = 0;
+
+    // Stores a copy of the jobs that PurgeJobs frees, and answers their number.
+    virtual int GetJobs(HarbexJob*** jobs) = 0;
+    virtual void PurgeJobs(HarbexJob** jobs) = 0;
+
+    virtual void DYIAsyncCallback(const std::string& extensionId, const char* token, const char* data) = 0;
+    // The buffer has HARBEX_DUMP_PATH_SIZE bytes.
+    virtual HarbexErrorCode DumpInstallationInfo(char* buffer) = 0;
 };
 
 } // namespace vora::internal

@@ -21,17 +21,16 @@ public:
     // The service is not retained. Throws NoSuchServiceException.
     virtual IService* GetService(IKZString* id) = 0;
 
-    template <typename T>
+    template <class T>
     T* GetService(IKZString* id = T::ID)
     {
         return KZDynamicCast<T>(GetService(id));
     }
 };
 
-class NoSuchServiceException : public KZException {
+class NoSuchServiceException : public kzfoundation::base::KZExceptionKind<NoSuchServiceException> {
 public:
-    using KZException::KZException;
-    [[noreturn]] static void Throw(const char* format, ...);
+    using KZExceptionKind::KZExceptionKind;
 };
 
 } // namespace vora::services::core

@@ -15,10 +15,9 @@ public:
     virtual void DisposeAll() = 0;
 };
 
-class DuplicateServiceException : public KZException {
+class DuplicateServiceException : public kzfoundation::base::KZExceptionKind<DuplicateServiceException> {
 public:
-    using KZException::KZException;
-    [[noreturn]] static void Throw(const char* format, ...);
+    using KZExceptionKind::KZExceptionKind;
 };
 
 } // namespace vora::services::core

@@ -6,9 +6,9 @@
 namespace vora::services::infodumper {
 
 // Writes a report of the installation into the log folder, for support cases.
-class IInfoDumper : public core::IService {
+class IInfoDumper : public IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora::services::IInfoDumper"_kz;
 
     static KZRef<IInfoDumper> Create();
 

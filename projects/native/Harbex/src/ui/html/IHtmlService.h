@@ -2,17 +2,16 @@
 
 #include "core/IService.h"
 
-#include <harbex/Harbex.h>
+#include <Harbex.h>
 
 namespace vora::services::ui::html {
 
-extern IKZString* const IHtmlService_ID;
+inline IKZString* const IHtmlService_ID = "vora::services::ui::html::IHtmlService"_kz;
 
 // Keeps the HTML extensions that are running, each in an engine process of its own. Main thread only.
 class IHtmlService : public core::IService {
 public:
-    // The same text as IHtmlService_ID, where every service has its id.
-    static IKZString* const ID;
+    static inline IKZString* const ID = IHtmlService_ID;
 
     static KZRef<IHtmlService> Create(HarbexExtensionUnloadPolicy unloadPolicy);
 

@@ -12,7 +12,7 @@ namespace vora::internal {
 // has none, so whatever is asked for one answers HarbexErrorCode_internalError.
 class IStageManagerController : public services::core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.internal.IStageManagerController"_kz;
 
     // Without the player framework this is a dummy that refuses everything.
     static KZRef<IStageManagerController> Create();

@@ -8,7 +8,7 @@ namespace vora::services::ui::yole {
 // Makes the players of a host that leaves them to the library.
 class IYoleService : public core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora::services::ui::yole::IYoleService"_kz;
 
     // `initializeRuntime` is for a host without a player runtime of its own.
     static KZRef<IYoleService> Create(HarbexExtensionUnloadPolicy unloadPolicy, bool initializeRuntime);

@@ -10,7 +10,7 @@ namespace vora::services::ui::yole {
 // Owns the stages of extensions' windows, each under the extension id of its window.
 class IYoleStageService : public core::IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora::services::ui::yole::IYoleStageService"_kz;
 
     static KZRef<IYoleStageService> Create();
 

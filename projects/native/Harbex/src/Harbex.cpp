@@ -1,0 +1,290 @@
+#include "HarbexAliases.h"
+
+#include "ExportFrame.h"
+#include "core/EnumNames.h"
+#include "core/Notifications.h"
+#include "core/VersionString.h"
+#include "event/IEventManager.h"
+#include "host/IAppServices.h"
+#include "host/PanelLists.h"
+#include "host/UrlRequests.h"
+#include "services/IYDMService.h"
+
+#include <cstdlib>
+
+using namespace vora;
+using namespace vora::internal;
+
+namespace {
+
+constexpr IKZLog::Level kInfo = IKZLog::kInfo;
+constexpr IKZLog::Level kDebug = IKZLog::kDebug;
+
+// The library counts as set up until its last service has stopped, because services call the exports as they do.
+void ShutDown()
+{
+    AutoReleasePoolScope pool;
+    if (const KZRef<IHarbex> harbex = gHarbexInstance) {
+        harbex->Shutdown();
+        gHarbexInstance.Reset();
+    }
+}
+
+// For a host that ends without HarbexTerminate. Being registered after set-up, this runs before the destructors of the
+// statics that set-up has made.
+void ShutDownAtExit()
+{
+    [[maybe_unused]] static const int registered = std::atexit(ShutDown);
+}
+
+template <class Work>
+int RunEventExport(const char* name, const char* unexpectedLine, Work work)
+{
+    constexpr int kFailed = 1;
+    const ExportFrame frame{name, unexpectedLine, false, [](HarbexErrorCode) { return kFailed; }, kFailed};
+    return RunExport(frame, {}, [&](IHarbex& harbex) {
+        work(*harbex.GetEventManager());
+        return 0;
+    });
+}
+
+int HarbexProcessYDMErrorCodeFromException(HarbexErrorCode code)
+{
+    return code == HarbexErrorCode_invalidParam ? HarbexYDM_InvalidParam : HarbexYDM_Failed;
+}
+
+using services::harbex::IYDMService;
+
+template <class... Parameters, class... Args>
+int RunSignInExport(const char* name, const char* unexpectedLine, int (IYDMService::*operation)(Parameters...),
+                    Args... args)
+{
+    const ExportFrame frame{name, unexpectedLine, false, HarbexProcessYDMErrorCodeFromException, HarbexYDM_Unknown};
+    return RunExport(frame, {}, [&](IHarbex& harbex) { return (harbex.GetYDMService().Get()->*operation)(args...); });
+}
+
+} // namespace
+
+HarbexErrorCode HarbexSetup(const HarbexHostData* hostData, const HarbexSkinInfo* skinInfo,
+                            int64_t isApplicationOffline)
+{
+    const HarbexErrorCode result = Guarded({"HarbexSetup", "HarbexSetup: %s", true}, [&] {
+        HarbexException::Assert(!gHarbexInstance, HarbexErrorCode_multipleSetupCallsNotAllowed, "%s",
+                                kMsgSetupCalledAgain);
+        gHarbexInstance = IHarbex::Create(hostData, skinInfo, isApplicationOffline == 1);
+        ShutDownAtExit();
+        return HarbexErrorCode_success;
+    });
+    if (result != HarbexErrorCode_success)
+        Quietly(ShutDown);
+    return result;
+}
+
+HarbexErrorCode HarbexTerminate()
+{
+    LogQuietly(kInfo, "HarbexTerminate called");
+    const HarbexErrorCode result = RunExport({"HarbexTerminate", "HarbexTerminate : %s", true}, {}, [](IHarbex&) {
+        ShutDown();
+        return HarbexErrorCode_success;
+    });
+    return LogResult(kInfo, "Return value for HarbexTerminate: %s", result);
+}
+
+void HarbexGetVersion(unsigned long* major, unsigned long* minor, unsigned long* micro)
+{
+    HarbexGetVersions(major, minor, micro);
+}
+
+HarbexErrorCode HarbexLoadExtension(const char* extensionId)
+{
+    LogQuietly(kInfo, "HarbexLoadExtension called for extension : %s", extensionId);
+    const HarbexErrorCode result = RunExport({"HarbexLoadExtension", "HarbexLoadExtension: %s"}, {extensionId},
+                                             [&](IHarbex& harbex) { return harbex.LoadExtension(extensionId); });
+    return LogResult(kInfo, "Return value of HarbexLoadExtension call : %s", result);
+}
+
+HarbexErrorCode HarbexUnloadExtension(const char* extensionId)
+{
+    LogQuietly(kInfo, "HarbexUnloadExtension called for extension : %s", extensionId);
+    const HarbexErrorCode result = RunExport({"HarbexUnloadExtension", "HarbexUnloadExtension: %s"}, {extensionId},
+                                             [&](IHarbex& harbex) { return harbex.UnloadExtension(extensionId); });
+    return LogResult(kInfo, "Return value of HarbexUnloadExtension call : %s", result);
+}
+
+HarbexErrorCode HarbexExtensionCall(const char* extensionId, const char* inXMLCallString, const char** outResult)
+{
+    LogQuietly(kDebug, "HarbexExtensionCall called Extension : %s, inXMLCallString : %s", extensionId, inXMLCallString);
+    const char* answer = nullptr;
+    const HarbexErrorCode result =
+        RunExport({"HarbexExtensionCall", "HarbexExtensionCall: %s"}, {extensionId, inXMLCallString, outResult},
+                  [&](IHarbex& harbex) { return harbex.ExtensionCall(extensionId, inXMLCallString, &answer); });
+    if (answer)
+        *outResult = answer;
+    LogQuietly(kDebug, "OutResult value for HarbexExtensionCall: %s", answer);
+    return LogResult(kDebug, "Return value for HarbexExtensionCall: %s", result);
+}
+
+HarbexErrorCode HarbexMenuCall(const char* extensionId, const char* inMenuID)
+{
+    LogQuietly(kInfo, "HarbexMenuCall called for Extension : %s, inMenuID : %s", extensionId, inMenuID);
+    const HarbexErrorCode result =
+        RunExport({"HarbexMenuCall", "HarbexMenuCall : %s"}, {extensionId, inMenuID},
+                  [&](IHarbex& harbex) { return NotifyMenuClick(harbex, extensionId, inMenuID); });
+    return LogResult(kInfo, "Return value for HarbexMenuCall : %s", result);
+}
+
+HarbexErrorCode HarbexNotifyStateChange(const char* extensionId, const HarbexStateChangeData* inEvent)
+{
+    Quietly([&] {
+        LogDebug("HarbexNotifyStateChange called for extension : %s,  inEvent->event : %s", extensionId,
+                 inEvent ? GetPanelStateStr(inEvent->event) : "NULL");
+    });
+    const HarbexErrorCode result =
+        RunExport({"HarbexNotifyStateChange", "HarbexNotifyStateChange : %s"}, {inEvent},
+                  [&](IHarbex& harbex) { return NotifyStateChange(harbex, extensionId, *inEvent); });
+    return LogResult(kDebug, "Return value for HarbexNotifyStateChange : %s", result);
+}
+
+int HarbexAddEventListener(const char* eventType, HarbexEventListenerFn listener, void* context)
+{
+    return RunEventExport("HarbexAddEventListener", "HarbexAddEventListener: Unexpected exception.", [&](auto& events) {
+        events.AddEventListener(eventType, listener, context, event::ListenerOwner::Host);
+    });
+}
+
+int HarbexRemoveEventListener(const char* eventType, HarbexEventListenerFn listener, void* context)
+{
+    return RunEventExport("HarbexRemoveEventListener", "HarbexRemoveEventListener: Unexpected exception.",
+                          [&](auto& events) { events.RemoveEventListener(eventType, listener, context); });
+}
+
+int HarbexDispatchEvent(const HarbexEvent* event)
+{
+    return RunEventExport("HarbexDispatchEvent", "HarbexDispatchEvent: Unexpected exception.",
+                          [&](auto& events) { events.DispatchEvent(event); });
+}
+
+HarbexErrorCode HarbexGetJobs(HarbexJob*** outJobs)
+{
+    return RunExport({"HarbexGetJobs", "GetJobs: Unexpected exception."}, {outJobs}, [&](IHarbex& harbex) {
+        try {
+            harbex.GetJobs(outJobs);
+        } catch (...) {
+            *outJobs = new HarbexJob*[1]();
+            throw;
+        }
+        return HarbexErrorCode_success;
+    });
+}
+
+HarbexErrorCode HarbexPurgeJobs(HarbexJob** jobs)
+{
+    return RunExport({"HarbexPurgeJobs", "PurgeJobs: Unexpected exception."}, {}, [&](IHarbex& harbex) {
+        harbex.PurgeJobs(jobs);
+        return HarbexErrorCode_success;
+    });
+}
+
+HarbexErrorCode HarbexSetHtmlPanelList(const char* inMenuPosition, const HtmlPanelItem* list)
+{
+    return RunExport({"HarbexSetHtmlPanelList", "HarbexSetHtmlPanelList: %s"}, {list},
+                     [&](IHarbex& harbex) { return SetHtmlPanelList(harbex, inMenuPosition, list); });
+}
+
+HarbexErrorCode HarbexSetShimrPanelList(const char* inMenuPosition, const ShimrPanelItem* list)
+{
+    return RunExport({"HarbexSetShimrPanelList", "HarbexSetShimrPanelList: %s"}, {list},
+                     [&](IHarbex& harbex) { return SetShimrPanelList(harbex, inMenuPosition, list); });
+}
+
+int HarbexRequestUrl(const char* url, void* streamRef)
+{
+    if (!url || !streamRef) {
+        LogQuietly(IKZLog::kWarn, "%s", kErrInvalidInputParams);
+        return HarbexUrl_Failed;
+    }
+    AutoReleasePoolScope pool;
+    try {
+        return RequestUrl(gHarbexInstance, url, streamRef);
+    } catch (...) {
+        LogQuietly(IKZLog::kError, "Exception executing HarbexRequestUrl(). Denying access.");
+        return HarbexUrl_NotHandled;
+    }
+}
+
+HarbexErrorCode HarbexDumpInstallationInfo(char buffer[HARBEX_DUMP_PATH_SIZE])
+{
+    return RunExport({nullptr, "Failed to dump installation information: %s"}, {buffer},
+                     [&](IHarbex& harbex) { return harbex.DumpInstallationInfo(buffer); });
+}
+
+void HarbexDYIAsyncCallback(const char* extensionId, const char* token, const char* data)
+{
+    RunExport({"HarbexDYIAsyncCallback", "HarbexDYIAsyncCallback : %s", true}, {extensionId, token},
+              [&](IHarbex& harbex) { harbex.DYIAsyncCallback(extensionId, token, data); });
+}
+
+void DeleteDYIInstance()
+{
+    if (gHarbexInstance)
+        Quietly([] { gHarbexInstance->GetAppServices()->DeleteDYIInstance(); });
+}
+
+int HarbexYDMConnect(const char* inCallerID, const char** outHarbexYDMRef)
+{
+    return RunSignInExport("HarbexYDMConnect", "HarbexYDMConnect: %s", &IYDMService::Connect, inCallerID,
+                           outHarbexYDMRef);
+}
+
+int HarbexYDMDisconnect(const char* inCallerID, const char* inHarbexYDMRef)
+{
+    return RunSignInExport("HarbexYDMDisconnect", "HarbexYDMDisconnect: %s", &IYDMService::Disconnect, inCallerID,
+                           inHarbexYDMRef);
+}
+
+int HarbexYDMFetchAccounts(const char* inCallerID, const char* inHarbexYDMRef, const char* inClientID,
+                           const char** outAccounts)
+{
+    return RunSignInExport("HarbexYDMFetchAccounts", "HarbexYDMFetchAccounts: %s", &IYDMService::FetchAccounts,
+                           inCallerID, inHarbexYDMRef, inClientID, outAccounts);
+}
+
+int HarbexYDMFetchAccessToken(const char* inCallerID, const char* inHarbexYDMRef, const char* inClientID,
+                              const char* inClientSecret, const char* inUserAccountGUID,
+                              HarbexYDMAccessTokenFn inCallback, const char* inServiceAccountGUID, const char* inScope)
+{
+    return RunSignInExport("HarbexYDMFetchAccessToken", "HarbexYDMFetchAccessToken: %s", &IYDMService::FetchAccessToken,
+                           inCallerID, inHarbexYDMRef, inClientID, inClientSecret, inUserAccountGUID, inCallback,
+                           inServiceAccountGUID, inScope);
+}
+
+int HarbexYDMSetProxyCredentials(const char* inCallerID, const char* inProxyUserName, const char* inProxyPassword)
+{
+    return RunSignInExport("HarbexYDMSetProxyCredentials", "HarbexYDMSetProxyCredentials: %s",
+                           &IYDMService::SetProxyCredentials, inCallerID, inProxyUserName, inProxyPassword);
+}
+
+HarbexErrorCode LoadExtension(const char* extensionId)
+{
+    return HarbexLoadExtension(extensionId);
+}
+
+HarbexErrorCode UnloadExtension(const char* extensionId)
+{
+    return HarbexUnloadExtension(extensionId);
+}
+
+int AddEventListener(const char* eventType, HarbexEventListenerFn listener, void* context)
+{
+    return HarbexAddEventListener(eventType, listener, context);
+}
+
+int RemoveEventListener(const char* eventType, HarbexEventListenerFn listener, void* context)
+{
+    return HarbexRemoveEventListener(eventType, listener, context);
+}
+
+int DispatchEvent(const HarbexEvent* event)
+{
+    return HarbexDispatchEvent(event);
+}

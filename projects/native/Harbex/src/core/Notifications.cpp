@@ -1,0 +1,131 @@
+#include "core/Notifications.h"
+
+#include "commands/HarbexSkinInfoResultBuilder.h"
+#include "core/EnumNames.h"
+#include "core/Preferences.h"
+#include "event/IEventManager.h"
+#include "host/IAppServices.h"
+#include "host/SkinInfo.h"
+#include "xml/XmlHelpers.h"
+
+namespace vora::internal {
+
+namespace {
+
+std::string Flag(const char* id, bool value)
+{
+    return std::string(R"(<property id=")") + id + R"(">)" + (value ? "<true/>" : "<false/>") + "</property>";
+}
+
+std::string NetworkProperties(bool isAppOnline)
+{
+    return Flag("isAppOnline", isAppOnline) + Flag("isAppActivated", true) +
+           Flag("adminOnlinePreference", GetAdminOnlinePref()) + Flag("userOnlinePreference", GetUserOnlinePref());
+}
+
+std::string SkinProperties(HarbexSkinInfo skin)
+{
+    // A host need not name a font, but the builder needs one.
+    if (!skin.baseFontFamily)
+        skin.baseFontFamily = "";
+    std::string properties;
+    harbex::util::HarbexSkinInfoResultBuilder builder(properties, &skin);
+    builder.CreateSkinInfo();
+    builder.SetResult();
+    return properties;
+}
+
+std::string CreateStateChangeXMLString(const HarbexStateChangeData& change)
+{
+    const bool isNetwork = change.event == HarbexGoOffline || change.event == HarbexGoOnline;
+    std::string arguments =
+        "<string>" + (isNetwork ? "HarbexNetworkStateChange" : GetPanelStateStr(change.event)) + "</string>";
+    if (isNetwork)
+        arguments += "<object>" + NetworkProperties(change.event == HarbexGoOnline) + "</object>";
+    else if (change.event == HarbexReskin)
+        arguments += "<object>" + SkinProperties(*change.skinInfo) + "</object>";
+    return R"(<invoke name="ExtensionEventHandler_2_0" returntype="xml"><arguments>)" + arguments +
+           "</arguments></invoke>";
+}
+
+HarbexErrorCode Send(IHarbex& harbex, const std::string& extensionId, const std::string& request)
+{
+    const char* answer = nullptr;
+    return harbex.CallExternalInterface(extensionId, request.c_str(), &answer);
+}
+
+Service* FindOrWarn(IHarbex& harbex, const char* extensionId)
+{
+    Service* service = harbex.GetAppServices()->GetServiceWithID(extensionId);
+    if (!service)
+        LogWarn("%s", kErrExtensionNotFound);
+    return service;
+}
+
+HarbexErrorCode NotifyFocus(IHarbex& harbex, const char* extensionId, const HarbexStateChangeData& change)
+{
+    Service* service = FindOrWarn(harbex, extensionId);
+    if (!service)
+        return HarbexErrorCode_extensionNotFound;
+    if (!service->loaded)
+        return HarbexErrorCode_extensionNotLoaded;
+    service->hasFocus = change.event == HarbexGetFocus;
+    return Send(harbex, extensionId, CreateStateChangeXMLString(change));
+}
+
+// Listeners get an event, and player extensions a call as well. The result is that of the last such call.
+HarbexErrorCode NotifyAll(IHarbex& harbex, const char* eventType, const HarbexStateChangeData& change)
+{
+    const KZRef<IAppServices> appServices = harbex.GetAppServices();
+    const event::Event event{eventType, HarbexEventScope_Application, appServices->GetMainAppId().c_str()};
+    harbex.GetEventManager()->DispatchEvent(&event);
+
+    const std::string request = CreateStateChangeXMLString(change);
+    HarbexErrorCode result = HarbexErrorCode_success;
+    for (unsigned index = 0; const Service* service = appServices->GetServiceAt(index); ++index)
+        if (service->loaded && !service->IsHtml())
+            result = Send(harbex, service->id, request);
+    return result;
+}
+
+} // namespace
+
+HarbexErrorCode NotifyMenuClick(IHarbex& harbex, const char* extensionId, const char* menuId)
+{
+    const Service* service = FindOrWarn(harbex, extensionId);
+    if (!service)
+        return HarbexErrorCode_extensionNotFound;
+    if (!service->loaded) {
+        LogWarn("%s", kErrExtensionNotLoaded);
+        return HarbexErrorCode_extensionNotLoaded;
+    }
+    const std::string name = harbex.GetAppServices()->GetFlyoutMenuNameForMenuID(service, menuId);
+    if (name.empty())
+        return HarbexErrorCode_internalError;
+    return Send(harbex, extensionId,
+                CreateMenuItemClickEventXMLString(extensionId, "HarbexFlyoutMenuClick", menuId, name));
+}
+
+HarbexErrorCode NotifyStateChange(IHarbex& harbex, const char* extensionId, const HarbexStateChangeData& change)
+{
+    switch (change.event) {
+    case HarbexGetFocus:
+    case HarbexLoseFocus:
+        return extensionId ? NotifyFocus(harbex, extensionId, change) : HarbexErrorCode_success;
+    case HarbexGoOffline:
+        harbex.GetAppServices()->SetAppOnline(false);
+        return NotifyAll(harbex, event::EVENT_TYPE_VORA_APP_OFFLINE, change);
+    case HarbexGoOnline:
+        harbex.GetAppServices()->SetAppOnline(true);
+        return NotifyAll(harbex, event::EVENT_TYPE_VORA_APP_ONLINE, change);
+    case HarbexReskin:
+        if (!IsValidSkinInfo(change.skinInfo))
+            return HarbexErrorCode_invalidParam;
+        harbex.GetAppServices()->SetAppSkinInfo(change.skinInfo);
+        return NotifyAll(harbex, event::EVENT_TYPE_VORA_APP_THEME_COLOR_CHANGED, change);
+    default:
+        return HarbexErrorCode_invalidParam;
+    }
+}
+
+} // namespace vora::internal

@@ -1,0 +1,128 @@
+#include "core/StartUp.h"
+
+#include "IAsyncEventManager.h"
+#include "core/Guards.h"
+#include "core/HarbexException.h"
+#include "core/Logging.h"
+#include "core/Preferences.h"
+#include "core/Reports.h"
+#include "event/IEventFactory.h"
+#include "event/IEventManager.h"
+#include "host/IAppServices.h"
+#include "host/IApplicationCallbacks.h"
+#include "host/IEnvironment.h"
+#include "job/IJobManager.h"
+#include "services/IDYServiceManager.h"
+#include "services/IPreferencesService.h"
+#include "services/ISkelwinService.h"
+#include "services/IYDMService.h"
+
+namespace vora::internal {
+
+namespace {
+
+using services::core::IServiceLocator;
+using services::host::IApplicationCallbacks;
+using services::host::IEnvironment;
+
+template <class Interface>
+void Register(IServiceLocator* locator, Interface* service)
+{
+    locator->RegisterService(Interface::ID, service);
+}
+
+template <class Interface>
+void Register(IServiceLocator* locator, const KZRef<Interface>& service)
+{
+    Register(locator, service.Get());
+}
+
+// A service finds only those before it, and is deactivated before them: the next three functions fix that order.
+void StartBasicServices(IServiceLocator* locator, const HarbexHostData& hostData)
+{
+    const auto environment = IEnvironment::Create(&hostData);
+    StartLogging(environment->GetAppName()->CString());
+    SetLogLevel(GetAsFoundationLogLevel());
+
+    Register(locator, environment);
+    Register(locator, job::IJobManager::JobManager());
+    Register(locator, event::IEventFactory::Service());
+    Register(locator, services::harbex::IPreferencesService::Create());
+    Register(locator, IAsyncEventManager::Create());
+    Register(locator, services::dyi::IDYServiceManager::Create());
+    Register(locator, event::IEventManager::Create());
+    Register(locator, IAppServices::Create());
+    Register(locator, IApplicationCallbacks::Create(&hostData));
+}
+
+void StartExtensionServices([[maybe_unused]] IServiceLocator* locator, [[maybe_unused]] const HarbexHostData& hostData)
+{
+}
+
+// These may load extensions, so they wait until the host knows them.
+void StartLateServices(IServiceLocator* locator)
+{
+    Register(locator, services::harbex::IYDMService::Service());
+    Register(locator, services::skelwin::ISkelwinService::Service());
+}
+
+bool OfferToHost(Service& service, IApplicationCallbacks* host)
+{
+    LogQuietly(IKZLog::kInfo, "Register Extension called for Extension : %s, ExtensionType : %s", service.id,
+               service.extensionType);
+    LogQuietly(IKZLog::kInfo, "----------------------------------------------------------------");
+    LogExtensionData(service);
+    if (host->RegisterExtension(service.id, service.extensionType, &service.extensionData) == HarbexErrorCode_success)
+        return true;
+    LogWarn("Service: %s not registered properly.", service.id);
+    return false;
+}
+
+void SetMainMenu(IAppServices* appServices, IApplicationCallbacks* host)
+{
+    appServices->CreateExtensionMenuList();
+    for (const MainMenuItem& position : appServices->GetMainMenu()) {
+        if (!position.first)
+            continue;
+        const char* name = position.name.empty() ? nullptr : position.name.c_str();
+        HarbexException::Assert(host->SetMenu("", name, position.first.get()) == HarbexErrorCode_success,
+                                HarbexErrorCode_extensionMenuCreationFailed,
+                                "Unable to create Extension Menu for CustomPlacement : %s", position.name);
+    }
+}
+
+void RegisterExtensionsWithHost(IAppServices* appServices, IApplicationCallbacks* host)
+{
+    for (unsigned index = 0; Service* service = appServices->GetServiceAt(index);) {
+        if (OfferToHost(*service, host))
+            ++index;
+        else
+            appServices->DeleteServiceAt(index);
+    }
+    SetMainMenu(appServices, host);
+}
+
+} // namespace
+
+void StartUp(IServiceLocator* locator, const HarbexHostData& hostData, const HarbexSkinInfo& skinInfo,
+             bool isApplicationOffline)
+{
+    StartBasicServices(locator, hostData);
+
+    auto* appServices = locator->GetService<IAppServices>();
+    appServices->SetAppOnline(!isApplicationOffline);
+    appServices->SetAppYOLEVersion(hostData.yoleVersion);
+    appServices->SetSupportedWindowTypes(hostData.supportedTypes);
+    appServices->SetAppSkinInfo(&skinInfo);
+    LogSetupParameters(hostData, skinInfo, isApplicationOffline);
+
+    StartExtensionServices(locator, hostData);
+    LogQuietly(IKZLog::kInfo, "\n*********** Number of extensions found : %d **********",
+               appServices->GetTotalServices());
+    RegisterExtensionsWithHost(appServices, locator->GetService<IApplicationCallbacks>());
+
+    StartLateServices(locator);
+    ReportHostEnvironment(locator, hostData, skinInfo);
+}
+
+} // namespace vora::internal
