@@ -1,0 +1,207 @@
+#include "LinkConnection.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <mutex>
+#include <sys/socket.h>
+
+namespace platform::link {
+namespace {
+
+constexpr const char* kObjectPath = "/";
+constexpr const char* kFailureName = "com.orvel.Harbex.CallFailed";
+
+struct Encoder {
+    GVariant* operator()(bool value) const { return g_variant_new_boolean(value); }
+    GVariant* operator()(int64_t value) const { return g_variant_new_int64(value); }
+    GVariant* operator()(double value) const { return g_variant_new_double(value); }
+    GVariant* operator()(const LinkPair& pair) const { return g_variant_new("(dd)", pair.first, pair.second); }
+
+    // As bytes, because a D-Bus string must be valid UTF-8 without a zero.
+    GVariant* operator()(const std::string& text) const
+    {
+        return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, text.data(), text.size(), 1);
+    }
+
+    GVariant* operator()(const std::vector<std::string>& texts) const
+    {
+        std::vector<GVariant*> items;
+        for (const std::string& text : texts)
+            items.push_back((*this)(text));
+        return g_variant_new_array(G_VARIANT_TYPE_BYTESTRING, items.data(), items.size());
+    }
+};
+
+GVariant* EncodeValues(const LinkValues& values)
+{
+    std::vector<GVariant*> items;
+    for (const LinkValue& value : values)
+        items.push_back(std::visit(Encoder(), value));
+    return g_variant_new_tuple(items.data(), items.size());
+}
+
+GDBusMessage* Encode(const Message& message)
+{
+    GDBusMessage* result = g_dbus_message_new();
+    if (message.kind == Message::Kind::Call) {
+        g_dbus_message_set_message_type(result, G_DBUS_MESSAGE_TYPE_METHOD_CALL);
+        g_dbus_message_set_path(result, kObjectPath);
+        g_dbus_message_set_member(result, message.method.c_str());
+    } else if (message.kind == Message::Kind::Answer) {
+        g_dbus_message_set_message_type(result, G_DBUS_MESSAGE_TYPE_METHOD_RETURN);
+        g_dbus_message_set_reply_serial(result, message.serial);
+    } else {
+        g_dbus_message_set_message_type(result, G_DBUS_MESSAGE_TYPE_ERROR);
+        g_dbus_message_set_error_name(result, kFailureName);
+        g_dbus_message_set_reply_serial(result, message.serial);
+    }
+    g_dbus_message_set_serial(result, message.serial);
+    if (message.values && !message.values->empty())
+        g_dbus_message_set_body(result, EncodeValues(*message.values));
+    return result;
+}
+
+std::string DecodeText(GVariant* bytes)
+{
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_variant_get_fixed_array(bytes, &size, 1));
+    return size > 0 ? std::string(data, size) : std::string();
+}
+
+std::vector<std::string> DecodeTexts(GVariant* array)
+{
+    std::vector<std::string> texts;
+    for (gsize index = 0; index < g_variant_n_children(array); ++index) {
+        g_autoptr(GVariant) item = g_variant_get_child_value(array, index);
+        texts.push_back(DecodeText(item));
+    }
+    return texts;
+}
+
+LinkPair DecodePair(GVariant* tuple)
+{
+    LinkPair pair;
+    g_variant_get(tuple, "(dd)", &pair.first, &pair.second);
+    return pair;
+}
+
+std::optional<LinkValue> DecodeValue(GVariant* value)
+{
+    const std::string_view type = g_variant_get_type_string(value);
+    if (type == "b")
+        return g_variant_get_boolean(value) != 0;
+    if (type == "x")
+        return g_variant_get_int64(value);
+    if (type == "d")
+        return g_variant_get_double(value);
+    if (type == "(dd)")
+        return DecodePair(value);
+    if (type == "ay")
+        return DecodeText(value);
+    if (type == "aay")
+        return DecodeTexts(value);
+    return std::nullopt;
+}
+
+std::optional<LinkValues> DecodeValues(GVariant* body)
+{
+    LinkValues values;
+    for (gsize index = 0; body && index < g_variant_n_children(body); ++index) {
+        g_autoptr(GVariant) item = g_variant_get_child_value(body, index);
+        std::optional<LinkValue> value = DecodeValue(item);
+        if (!value)
+            return std::nullopt;
+        values.push_back(std::move(*value));
+    }
+    return values;
+}
+
+Message Decode(GDBusMessage* message)
+{
+    std::optional<LinkValues> values = DecodeValues(g_dbus_message_get_body(message));
+    const GDBusMessageType type = g_dbus_message_get_message_type(message);
+    if (type == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
+        const char* method = g_dbus_message_get_member(message);
+        return {Message::Kind::Call, g_dbus_message_get_serial(message), method ? method : "", std::move(values)};
+    }
+    const auto kind = type == G_DBUS_MESSAGE_TYPE_METHOD_RETURN ? Message::Kind::Answer : Message::Kind::Failure;
+    return {kind, g_dbus_message_get_reply_serial(message), {}, std::move(values)};
+}
+
+// Takes every incoming message away from GDBus's own dispatch, which only works while a run loop runs.
+GDBusMessage* Divert(GDBusConnection*, GDBusMessage* message, gboolean isIncoming, gpointer receiver)
+{
+    if (!isIncoming)
+        return message;
+    g_autoptr(GDBusMessage) received = message;
+    (*static_cast<Connection::Receiver*>(receiver))(Decode(received));
+    return nullptr;
+}
+
+// The first use of GSocket makes the whole process ignore SIGPIPE. That is for the host to decide, and the link
+// does not need it.
+void LoadSocketClass()
+{
+    struct sigaction hostAction {};
+    sigaction(SIGPIPE, nullptr, &hostAction);
+    if (!g_type_class_peek(G_TYPE_SOCKET)) {
+        g_type_class_ref(G_TYPE_SOCKET);
+        sigaction(SIGPIPE, &hostAction, nullptr);
+    }
+}
+
+// GDBus closes its descriptor on its own thread, so it is given a copy.
+GDBusConnection* NewConnection(const Descriptor& socket)
+{
+    static std::once_flag s_once;
+    std::call_once(s_once, LoadSocketClass);
+
+    const int copy = fcntl(socket.Get(), F_DUPFD_CLOEXEC, 0);
+    g_autoptr(GSocket) wrapped = copy >= 0 ? g_socket_new_from_fd(copy, nullptr) : nullptr;
+    if (!wrapped)
+        return nullptr;
+    g_autoptr(GSocketConnection) stream = g_socket_connection_factory_create_connection(wrapped);
+    // No handshake: the peer is known from the socket, and a stopped one could hold a handshake up.
+    return g_dbus_connection_new_sync(G_IO_STREAM(stream), nullptr, G_DBUS_CONNECTION_FLAGS_DELAY_MESSAGE_PROCESSING,
+                                      nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+std::unique_ptr<Connection> Connection::Open(Descriptor socket, Receiver receiver)
+{
+    GDBusConnection* connection = socket ? NewConnection(socket) : nullptr;
+    if (!connection)
+        return nullptr;
+    g_dbus_connection_add_filter(connection, Divert, new Receiver(std::move(receiver)),
+                                 [](gpointer owned) { delete static_cast<Receiver*>(owned); });
+    g_dbus_connection_start_message_processing(connection);
+    return std::make_unique<Connection>(std::move(socket), connection);
+}
+
+Connection::~Connection()
+{
+    // Closing waits for a write that is under way, and a stopped peer would never let that end.
+    shutdown(m_socket.Get(), SHUT_RDWR);
+    g_dbus_connection_close_sync(m_connection.get(), nullptr, nullptr);
+}
+
+bool Connection::IsClosed() const
+{
+    return g_dbus_connection_is_closed(m_connection.get());
+}
+
+void Connection::Send(const Message& message)
+{
+    g_autoptr(GDBusMessage) encoded = Encode(message);
+    g_dbus_connection_send_message(m_connection.get(), encoded, G_DBUS_SEND_MESSAGE_FLAGS_PRESERVE_SERIAL, nullptr,
+                                   nullptr);
+}
+
+void Connection::Unref::operator()(GDBusConnection* connection) const
+{
+    g_object_unref(connection);
+}
+
+} // namespace platform::link

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Link.h"
+
+// The protocol between the link's tests and their other process, LinkPeer.cpp.
+namespace peer {
+
+using platform::LinkMethod;
+
+// Served by the test.
+inline constexpr LinkMethod<void()> kReady{"ready"};
+
+// Served by the peer. This one answers whatever values it is given.
+inline constexpr const char* kEcho = "echo";
+inline constexpr LinkMethod<int(uint16_t)> kDouble{"double"};
+inline constexpr LinkMethod<void()> kExit{"exit"};
+
+// Served by both: each asks the other for one less, and adds one to the answer.
+inline constexpr LinkMethod<int(int)> kCountDown{"countDown"};
+
+inline void ServeCountDown(platform::Link& link)
+{
+    link.Serve(kCountDown, [&link](int count) { return count == 0 ? 0 : link.Call(kCountDown, count - 1) + 1; });
+}
+
+} // namespace peer

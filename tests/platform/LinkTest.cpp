@@ -1,0 +1,117 @@
+#include "LinkPeer.h"
+#include "support/Process.h"
+#include "support/TestRoot.h"
+#include "support/Wait.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+
+class LinkTest : public testing::Test {
+protected:
+    void Start(std::optional<std::chrono::milliseconds> answerLimit = {})
+    {
+        Listen(answerLimit);
+        m_link->Admit(m_peer->Id());
+        ASSERT_TRUE(test::WaitUntil([&] { return m_isConnected; })) << m_peer->Output();
+    }
+
+    void Listen(std::optional<std::chrono::milliseconds> answerLimit = {})
+    {
+        m_link = Link::Create(answerLimit);
+        m_link->Serve(peer::kReady, [this] { m_isConnected = m_link->Connect("peer"); });
+        peer::ServeCountDown(*m_link);
+        ASSERT_TRUE(m_link->Register("test"));
+        m_peer.emplace(test::Arguments{LINK_PEER, "test", "peer"});
+    }
+
+    test::fs::path SocketFolder() const { return m_folder / ("harbex-" + std::to_string(geteuid())); }
+
+    test::TempFolder m_folder;
+    test::ScopedVariable m_runtimeFolder{"XDG_RUNTIME_DIR", m_folder.Path()};
+    std::optional<test::Process> m_peer;
+    std::shared_ptr<Link> m_link;
+    bool m_isConnected = false;
+};
+
+TEST_F(LinkTest, CarriesEveryKindOfValueUnchanged)
+{
+    Start();
+    const LinkValues values{true,
+                            INT64_MIN,
+                            -0.5,
+                            LinkPair{1, 2},
+                            ""s,
+                            "zero \0 and \xff"s,
+                            std::vector{"a"s, ""s},
+                            std::vector<std::string>{},
+                            std::string(3'000'000, 'x')};
+    EXPECT_TRUE(m_link->CallWithValues(peer::kEcho, values) == values);
+}
+
+TEST_F(LinkTest, ServesCallsInBothDirectionsWhileBothEndsWait)
+{
+    Start();
+    EXPECT_EQ(m_link->Call(peer::kCountDown, 20), 20);
+    EXPECT_THROW(m_link->Call(peer::kCountDown, 1'000'000), LinkError);
+}
+
+TEST_F(LinkTest, RefusesMalformedCallsAndCarriesOn)
+{
+    Start();
+    EXPECT_THROW(m_link->CallWithValues("unknown", {}), LinkError);
+    for (const LinkValues& arguments : std::vector<LinkValues>{{}, {"1"s}, {-1L}, {65536L}, {1L, 2L}})
+        EXPECT_THROW(m_link->CallWithValues(peer::kDouble.name, arguments), LinkError);
+    EXPECT_EQ(m_link->Call(peer::kDouble, 21), 42);
+}
+
+TEST_F(LinkTest, TurnsAwayEveryProcessButTheAdmittedOne)
+{
+    const test::Process admitted({"cat"});
+    Listen();
+    m_link->Admit(admitted.Id());
+    EXPECT_EQ(m_peer->Wait(), 1);
+
+    const auto impostor = Link::Create();
+    ASSERT_TRUE(impostor->Register("impostor"));
+    EXPECT_FALSE(m_link->Connect("impostor"));
+}
+
+TEST_F(LinkTest, ACallFailsWhenThePeerEndsWithoutAnswering)
+{
+    Start();
+    EXPECT_THROW(m_link->Call(peer::kExit), LinkLost);
+    EXPECT_THROW(m_link->Call(peer::kDouble, 1), LinkLost);
+}
+
+TEST_F(LinkTest, AStoppedPeerHoldsUpNeitherACallNorClosing)
+{
+    Start(100ms);
+    m_peer->Signal(SIGSTOP);
+    // More than the socket holds, so the write never ends.
+    EXPECT_THROW(m_link->CallWithValues(peer::kEcho, {std::string(3'000'000, 'x')}), LinkLost);
+    m_link->Invalidate();
+}
+
+TEST_F(LinkTest, KeepsItsNamesPrivateAndLeavesTheHostsSignalsAlone)
+{
+    std::signal(SIGPIPE, SIG_DFL);
+    Start();
+    m_link->Call(peer::kDouble, 1);
+    EXPECT_EQ(test::fs::status(SocketFolder()).permissions(), test::fs::perms::owner_all);
+    EXPECT_EQ(test::CountEntries(SocketFolder()), 0);
+    EXPECT_EQ(std::signal(SIGPIPE, SIG_DFL), SIG_DFL);
+
+    test::fs::permissions(SocketFolder(), test::fs::perms::all);
+    const auto link = Link::Create();
+    EXPECT_TRUE(link->Register("elsewhere-" + std::to_string(getpid())));
+    EXPECT_EQ(test::CountEntries(SocketFolder()), 0);
+}
+
+} // namespace
+} // namespace platform
