@@ -2,7 +2,10 @@
 
 #include "LinkConnection.h"
 #include "LinkSocket.h"
+#include "base/IKZAutoReleasePool.h"
+#include "base/KZException.h"
 #include "platform/RunLoop.h"
+#include "util/IKZLog.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -15,6 +18,8 @@
 namespace platform {
 namespace {
 
+using kzfoundation::base::AutoReleasePoolScope;
+using kzfoundation::base::KZException;
 using link::Connection;
 using link::Message;
 using Clock = std::chrono::steady_clock;
@@ -91,6 +96,12 @@ LinkValues ValuesOf(Message message)
     if (message.kind != Message::Kind::Failure)
         return std::move(*message.values);
     throw LinkError(message.values->empty() ? "call failed" : FromLinkValue<std::string>(message.values->front()));
+}
+
+Message Refuse(const Message& call, const std::string& reason)
+{
+    kzfoundation::util::LogError("Refused the call %s of another process: %s", call.method, reason);
+    return {Message::Kind::Failure, call.serial, {}, LinkValues{reason}};
 }
 
 class SocketLink : public Link, public std::enable_shared_from_this<SocketLink> {
@@ -217,16 +228,19 @@ private:
 
     Message AnswerTo(Message call)
     {
-        const uint32_t serial = call.serial;
+        const AutoReleasePoolScope pool;
+        const Message header{call.kind, call.serial, call.method};
         try {
             const auto handler = m_handlers.find(call.method);
             if (handler == m_handlers.end())
-                throw LinkError("no method " + call.method);
-            return {Message::Kind::Answer, serial, {}, handler->second(ValuesOf(std::move(call)))};
+                throw LinkError("no such method");
+            return {Message::Kind::Answer, header.serial, {}, handler->second(ValuesOf(std::move(call)))};
         } catch (const std::exception& error) {
-            return {Message::Kind::Failure, serial, {}, LinkValues{std::string(error.what())}};
+            return Refuse(header, error.what());
+        } catch (const KZException& error) {
+            return Refuse(header, ToUTF8(error.GetMessage()));
         } catch (...) {
-            return {Message::Kind::Failure, serial, {}, LinkValues{}};
+            return Refuse(header, "unknown exception");
         }
     }
 

@@ -10,8 +10,6 @@ namespace {
 
 using Header = Surface::Header;
 
-constexpr size_t kBytesPerPixel = 4;
-
 bool IsInRange(const Header& header)
 {
     return header.width > 0 && header.width <= Surface::kMaxSide && header.height > 0 &&
@@ -20,7 +18,7 @@ bool IsInRange(const Header& header)
 
 size_t ByteCount(const Header& header)
 {
-    return sizeof header + kBytesPerPixel * header.width * header.height;
+    return sizeof header + Surface::kBytesPerPixel * header.width * header.height;
 }
 
 // An id is the number of the owner's descriptor.

@@ -41,7 +41,7 @@ public:
     // Closes the link: calls in both directions fail from now on. Allowed inside a handler.
     virtual void Invalidate() = 0;
 
-    // An exception that leaves the handler fails the call.
+    // The handler runs inside an autorelease pool. An exception that leaves it is logged and fails the call.
     virtual void ServeValues(const std::string& method, Handler handler) = 0;
     // Waits for the answer. Throws LinkError.
     virtual LinkValues CallWithValues(const std::string& method, const LinkValues& arguments) = 0;

@@ -13,6 +13,7 @@ namespace platform {
 class Surface {
 public:
     static constexpr int kMaxSide = 16384;
+    static constexpr size_t kBytesPerPixel = 4;
 
     // The start of the memory. The pixels follow at once.
     struct Header {
@@ -35,7 +36,8 @@ public:
 
     int Width() const { return m_header.width; }
     int Height() const { return m_header.height; }
-    // Rows from the top down, without padding; a pixel is the bytes blue, green, red, alpha.
+    size_t BytesPerRow() const { return kBytesPerPixel * m_header.width; }
+    // Rows from the top down; a pixel is the bytes blue, green, red, alpha.
     uint8_t* Pixels() { return m_mapping + sizeof(Header); }
     const uint8_t* Pixels() const { return m_mapping + sizeof(Header); }
 

@@ -1,0 +1,43 @@
+#include "Environment.h"
+
+#include "system/Folders.h"
+
+#include <QByteArray>
+#include <unistd.h>
+
+namespace html_engine {
+namespace {
+
+// Settings of the host's desktop, which would make the engine look for a display or scale its frames.
+constexpr const char* kDesktopVariables[] = {
+    "DISPLAY",
+    "QT_FONT_DPI",
+    "QT_IM_MODULE",
+    "QT_NO_GLIB",
+    "QT_QPA_PLATFORMTHEME",
+    "QT_SCALE_FACTOR",
+    "QT_SCREEN_SCALE_FACTORS",
+    "QT_STYLE_OVERRIDE",
+    "WAYLAND_DISPLAY",
+    "XDG_CURRENT_DESKTOP",
+};
+
+} // namespace
+
+void PrepareEnvironment()
+{
+    for (const char* name : kDesktopVariables)
+        qunsetenv(name);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    // Chromium keeps its certificate store there.
+    qputenv("HOME", QByteArray::fromStdString(kzfoundation::system::HomeFolder()));
+
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-gpu";
+    // Chromium refuses to start its sandbox for root.
+    if (geteuid() == 0)
+        flags += " --no-sandbox";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+} // namespace html_engine

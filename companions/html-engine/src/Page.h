@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Library.h"
+
+#include <QWebEnginePage>
+
+namespace html_engine {
+
+// The extension's page, with window.harbex in its local documents.
+class Page : public QWebEnginePage {
+public:
+    // The page's console goes to standard error, as far as the library's log level admits.
+    Page(Library library, QString extensionId, int logLevel);
+
+protected:
+    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& value, QString* result) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override;
+
+private:
+    void Deliver(const Text& callbackName, const Text& text);
+
+    Library m_library;
+    QString m_extensionId;
+    int m_logLevel;
+    // A long request arrives in parts.
+    QString m_request;
+};
+
+} // namespace html_engine

@@ -1,0 +1,110 @@
+#include "Screen.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace html_engine {
+namespace {
+
+using platform::Surface;
+
+int ToSide(double points)
+{
+    return points >= 1 ? static_cast<int>(std::min<double>(points, Surface::kMaxSide)) : 1;
+}
+
+// Off screen, a window's backing store is an image. Null until the window has been painted.
+const QImage* ImageOf(const QWidget& window)
+{
+    QBackingStore* store = window.backingStore();
+    return store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+}
+
+} // namespace
+
+Screen::Screen(Library library, QWidget& view) : m_library(std::move(library)), m_view(view)
+{
+    m_view.setWindowFlag(Qt::FramelessWindowHint);
+    m_view.move(0, 0);
+    m_library.Obey(Client::resizeBrowser, std::bind_front(&Screen::Resize, this));
+    qApp->installEventFilter(this);
+}
+
+void Screen::Resize(const Pair& size)
+{
+    m_view.resize(ToSide(size.first), ToSide(size.second));
+}
+
+QWidget& Screen::WindowAt(QPoint position) const
+{
+    const auto hit = std::find_if(m_overlays.rbegin(), m_overlays.rend(), [&](const QWidget* overlay) {
+        return overlay && overlay->windowType() != Qt::ToolTip && overlay->geometry().contains(position);
+    });
+    return hit == m_overlays.rend() ? m_view : **hit;
+}
+
+bool Screen::eventFilter(QObject* receiver, QEvent* event)
+{
+    if (!receiver->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(receiver);
+    const bool isOverlay = widget->isWindow() && widget != &m_view;
+
+    if (isOverlay && event->type() == QEvent::Show)
+        m_overlays.append(widget);
+    else if (isOverlay && event->type() == QEvent::Hide)
+        m_overlays.removeAll(widget);
+    else if (event->type() != QEvent::Paint && !(isOverlay && event->type() == QEvent::Move))
+        return false;
+    RequestFrame();
+    return false;
+}
+
+// Nothing can be shown outside the view.
+void Screen::KeepInView(QWidget& overlay) const
+{
+    QRect place = overlay.geometry();
+    place.moveTo(std::max(0, std::min(place.x(), m_view.width() - place.width())),
+                 std::max(0, std::min(place.y(), m_view.height() - place.height())));
+    if (place != overlay.geometry())
+        overlay.setGeometry(place);
+}
+
+// The painting that is under way has ended by the time the frame is sent.
+void Screen::RequestFrame()
+{
+    if (!std::exchange(m_isFrameRequested, true))
+        platform::PerformOnMainThread([this] { SendFrame(); });
+}
+
+void Screen::SendFrame()
+{
+    m_overlays.removeAll(nullptr);
+    for (QWidget* overlay : QList(m_overlays))
+        KeepInView(*overlay);
+    m_isFrameRequested = false;
+
+    if (!m_surface || QSize(m_surface->Width(), m_surface->Height()) != m_view.size())
+        m_surface = Surface::Create(m_view.width(), m_view.height());
+    if (!m_surface)
+        return;
+    Compose(*m_surface);
+    m_library.Call(Server::render, m_surface->Id());
+}
+
+void Screen::Compose(Surface& surface) const
+{
+    QImage frame(surface.Pixels(), surface.Width(), surface.Height(), QImage::Format_RGB32);
+    QPainter painter(&frame);
+    if (const QImage* image = ImageOf(m_view))
+        painter.drawImage(0, 0, *image);
+    for (const QWidget* overlay : m_overlays) {
+        if (const QImage* image = ImageOf(*overlay))
+            painter.drawImage(m_view.mapFromGlobal(overlay->geometry().topLeft()), *image, overlay->rect());
+    }
+}
+
+} // namespace html_engine

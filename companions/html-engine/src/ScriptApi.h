@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Library.h"
+
+#include <QString>
+
+namespace html_engine {
+
+// Makes a call of window.harbex. The request is a JSON array of the method's name and its texts; the answer is a
+// JSON array that holds the result, if there is one.
+QString CallScriptApi(const Library& library, const QString& request);
+
+} // namespace html_engine

@@ -1,0 +1,84 @@
+#include "Environment.h"
+#include "Keyboard.h"
+#include "Mouse.h"
+#include "Page.h"
+#include "Screen.h"
+
+#include <QApplication>
+#include <unistd.h>
+
+namespace html_engine {
+namespace {
+
+struct Arguments {
+    const char* serverName;
+    const char* clientName;
+    const char* appId;
+    const char* appVersion;
+    const char* extensionId;
+    const char* logLevel;
+};
+
+std::shared_ptr<platform::Link> OpenLink(const Arguments& arguments)
+{
+    auto link = platform::Link::Create();
+    const bool isRegistered = link->Register(arguments.clientName);
+    link->Admit(getppid());
+    return isRegistered && link->Connect(arguments.serverName) ? link : nullptr;
+}
+
+// Chromium has started by now: the library begins to time the engine's answers with the first call here.
+void ShowPage(const Library& library, Page& page, Screen& screen)
+{
+    library.Call(Server::clientEndpointIsAvailable);
+    screen.Resize(library.Call(Server::getExtensionDimensions));
+    QObject::connect(
+        &page, &Page::loadFinished, &page, [library] { library.Call(Server::clientBrowserInitialized); },
+        Qt::SingleShotConnection);
+    page.load(QUrl::fromLocalFile(QString::fromStdString(library.Call(Server::getExtensionMainPath))));
+    screen.View().show();
+}
+
+[[noreturn]] void Run(const Library& library, const Arguments& arguments)
+{
+    // Both appear in the pages' user agent.
+    QApplication::setApplicationName(arguments.appId);
+    QApplication::setApplicationVersion(arguments.appVersion);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Page page(library, arguments.extensionId, std::atoi(arguments.logLevel));
+    QWebEngineView view(&page);
+    view.setContextMenuPolicy(Qt::NoContextMenu);
+    Screen screen(library, view);
+    Keyboard keyboard(library, view);
+    Mouse mouse(library, screen, keyboard);
+    library.Obey(Client::terminate, [] { Exit(EXIT_SUCCESS); });
+
+    ShowPage(library, page, screen);
+    Exit(QApplication::exec());
+}
+
+} // namespace
+} // namespace html_engine
+
+int main(int argc, char** argv)
+{
+    using namespace html_engine;
+
+    if (argc != 7) {
+        std::fputs("QEXHtmlEngine is started by the Harbex library, once for each HTML extension.\n", stderr);
+        return EXIT_FAILURE;
+    }
+    const Arguments arguments{argv[1], argv[2], argv[3], argv[4], argv[5], argv[6]};
+    PrepareEnvironment();
+    const auto link = OpenLink(arguments);
+    if (!link) {
+        std::fprintf(stderr, "%s: the HTML engine cannot reach its host\n", arguments.extensionId);
+        return EXIT_FAILURE;
+    }
+
+    // Qt and Chromium would take an argument that begins with a hyphen for an option of theirs.
+    int programOnly = 1;
+    const QApplication application(programOnly, argv);
+    Run(Library(link), arguments);
+}
