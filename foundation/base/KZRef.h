@@ -46,7 +46,8 @@ public:
 
     KZRef& operator=(const KZRef& other)
     {
-        *this = other.m_object;
+        if (this != &other)
+            *this = other.m_object;
         return *this;
     }
 

@@ -40,11 +40,11 @@ public:
         case '{':
             return ReadMap(nesting.Deeper());
         case 't':
-            return ReadLiteral("rue", IKZBool::True());
+            return ReadLiteral(u"rue", IKZBool::True());
         case 'f':
-            return ReadLiteral("alse", IKZBool::False());
+            return ReadLiteral(u"alse", IKZBool::False());
         case 'n':
-            return ReadLiteral("ull", IKZNull::Nil());
+            return ReadLiteral(u"ull", IKZNull::Nil());
         default:
             Expect(IsOneOf(first, u"-0123456789"), "Bad JSON data");
             return ReadNumber(first);
@@ -74,9 +74,9 @@ private:
         return std::exchange(m_rest, m_rest.substr(1)).front();
     }
 
-    IKZType* ReadLiteral(std::string_view rest, IKZType* value)
+    IKZType* ReadLiteral(std::u16string_view rest, IKZType* value)
     {
-        for (const char expected : rest)
+        for (const char16_t expected : rest)
             Expect(ReadChar() == expected, "Bad JSON literal");
         return value;
     }
