@@ -7,7 +7,7 @@ namespace vora::commands {
 // Takes the events that started an extension.
 class CmdCheckStartOnEvent : public CmdExtensionCall {
 public:
-    static CmdCheckStartOnEvent* Command(services::core::IServiceContext* context, IKZString* extensionId);
+    static CmdCheckStartOnEvent* Command(IServiceContext* context, IKZString* extensionId);
 
     // A list of UndispatchedEvent.
     virtual IKZList* GetEvents() = 0;

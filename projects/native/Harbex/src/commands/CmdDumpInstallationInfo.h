@@ -7,7 +7,7 @@ namespace vora::commands {
 // Writes the installation report.
 class CmdDumpInstallationInfo : public CmdExtensionCall {
 public:
-    static CmdDumpInstallationInfo* Command(services::core::IServiceContext* context);
+    static CmdDumpInstallationInfo* Command(IServiceContext* context);
 
     virtual IKZString* GetDumpPath() = 0;
 };

@@ -1,9 +1,9 @@
 #include "core/Logging.h"
 
+#include "core/Paths.h"
 #include "core/VersionString.h"
 #include "thread/KZMutex.h"
 
-#include <algorithm>
 #include <ctime>
 
 namespace vora {
@@ -20,10 +20,7 @@ public:
         return s_logger.Get();
     }
 
-    explicit DelayedFileLogger(std::string appName) : m_appName(std::move(appName))
-    {
-        std::ranges::replace(m_appName, '/', '_');
-    }
+    explicit DelayedFileLogger(std::string appName) : m_appName(ToFileName(std::move(appName))) {}
 
     Level GetLevel() const override { return m_level; }
     void SetLevel(Level level) override { m_level = level; }
@@ -47,7 +44,7 @@ public:
 private:
     IKZLog* Open() const
     {
-        IKZString* folder = IKZFile::Join(IKZEnvironment::Get()->HomeDirectory(), "Library/Logs/VORA"_kz);
+        IKZString* folder = GetLogFolder();
         IKZFile::MakeDirectories(folder);
         IKZLog* file = IKZLog::Create(IKZFile::Join(folder, IKZString::Format("vora4-%@.log", m_appName)), false);
         file->SetLevel(kAll);

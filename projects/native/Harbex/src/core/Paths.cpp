@@ -2,6 +2,8 @@
 
 #include "platform/Url.h"
 
+#include <algorithm>
+
 namespace vora {
 
 bool IsValidFile(const std::string& path, bool requirePlayerContent)
@@ -18,6 +20,17 @@ std::string GetFullPath(const std::string& path)
 std::string GetTempFolderPath()
 {
     return ToUTF8(IKZFile::RealPath(IKZEnvironment::Get()->TempDirectory()));
+}
+
+IKZString* GetLogFolder()
+{
+    return IKZFile::Join(IKZEnvironment::Get()->HomeDirectory(), "Library/Logs/VORA"_kz);
+}
+
+std::string ToFileName(std::string text)
+{
+    std::ranges::replace(text, '/', '_');
+    return text;
 }
 
 IKZString* ChangePathToURL(IKZString* path)

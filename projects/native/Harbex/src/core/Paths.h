@@ -14,6 +14,12 @@ std::string GetFullPath(const std::string& path);
 
 std::string GetTempFolderPath();
 
+// The user's folder for the library's logs and reports. It need not exist.
+IKZString* GetLogFolder();
+
+// The text with "_" for each "/", so that a file named after it stays in its folder.
+std::string ToFileName(std::string text);
+
 // A file:/// URL, or the empty string when the path gives none.
 IKZString* ChangePathToURL(IKZString* path);
 

@@ -8,6 +8,11 @@
 #include "core/Reports.h"
 #include "event/IEventFactory.h"
 #include "event/IEventManager.h"
+#include "extension/IExtensionHandler.h"
+#include "extension/IExtensionLoadService.h"
+#include "extension/IExtensionRegistry.h"
+#include "extension/IExtensionUpdateManager.h"
+#include "extension/ILocalizationService.h"
 #include "host/IAppServices.h"
 #include "host/IApplicationCallbacks.h"
 #include "host/IEnvironment.h"
@@ -16,6 +21,7 @@
 #include "services/IPreferencesService.h"
 #include "services/ISkelwinService.h"
 #include "services/IYDMService.h"
+#include "ui/stagemanager/IStageManagerRegistry.h"
 
 namespace vora::internal {
 
@@ -45,6 +51,7 @@ void StartBasicServices(IServiceLocator* locator, const HarbexHostData& hostData
     SetLogLevel(GetAsFoundationLogLevel());
 
     Register(locator, environment);
+    Register(locator, stagemanager::IStageManagerRegistry::StageManagerRegistry());
     Register(locator, job::IJobManager::JobManager());
     Register(locator, event::IEventFactory::Service());
     Register(locator, services::harbex::IPreferencesService::Create());
@@ -55,13 +62,18 @@ void StartBasicServices(IServiceLocator* locator, const HarbexHostData& hostData
     Register(locator, IApplicationCallbacks::Create(&hostData));
 }
 
-void StartExtensionServices([[maybe_unused]] IServiceLocator* locator, [[maybe_unused]] const HarbexHostData& hostData)
+void StartExtensionServices(IServiceLocator* locator)
 {
+    Register(locator, services::harbex::ILocalizationService::Service());
+    Register(locator, extension::IExtensionRegistry::ExtensionRegistry(nullptr));
+    Register(locator, harbex::application::IExtensionHandler::ExtensionHandler());
 }
 
 // These may load extensions, so they wait until the host knows them.
 void StartLateServices(IServiceLocator* locator)
 {
+    Register(locator, harbex::application::IExtensionLoadService::Create());
+    Register(locator, extension::IExtensionUpdateManager::ExtensionUpdateManager());
     Register(locator, services::harbex::IYDMService::Service());
     Register(locator, services::skelwin::ISkelwinService::Service());
 }
@@ -116,7 +128,7 @@ void StartUp(IServiceLocator* locator, const HarbexHostData& hostData, const Har
     appServices->SetAppSkinInfo(&skinInfo);
     LogSetupParameters(hostData, skinInfo, isApplicationOffline);
 
-    StartExtensionServices(locator, hostData);
+    StartExtensionServices(locator);
     LogQuietly(IKZLog::kInfo, "\n*********** Number of extensions found : %d **********",
                appServices->GetTotalServices());
     RegisterExtensionsWithHost(appServices, locator->GetService<IApplicationCallbacks>());

@@ -18,7 +18,8 @@ public:
         IconTypeDarkNormal,
         IconTypeDarkRollOver
     };
-    static constexpr int kIconTypeCount = 5;
+    static constexpr std::array kIconTypes{IconTypeNormal, IconTypeDisabled, IconTypeRollOver, IconTypeDarkNormal,
+                                           IconTypeDarkRollOver};
 
     // The default data is meant for every host, the special data for the running one.
     enum ExtensionDataType : int { DefaultExtensionData, SpecialExtensionData };
@@ -27,16 +28,16 @@ public:
     public:
         static ISize* Size(IKZNumber* height, IKZNumber* width);
 
-        virtual IKZNumber* GetHeight() = 0;
-        virtual IKZNumber* GetWidth() = 0;
+        virtual IKZNumber* GetHeight() const = 0;
+        virtual IKZNumber* GetWidth() const = 0;
     };
 
     class IRuntime : public IKZType {
     public:
         static IRuntime* Runtime(IKZString* name, IVersionRange* range);
 
-        virtual IKZString* GetName() = 0;
-        virtual IVersionRange* GetVersionRange() = 0;
+        virtual IKZString* GetName() const = 0;
+        virtual IVersionRange* GetVersionRange() const = 0;
     };
 
     // The base path, the bundle's id and version, the id, the main path and the type are required. The script
@@ -58,7 +59,7 @@ public:
         KZRef<ISize> size;
         KZRef<ISize> maxSize;
         KZRef<ISize> minSize;
-        std::array<KZRef<IKZString>, kIconTypeCount> iconPaths;
+        std::array<KZRef<IKZString>, kIconTypes.size()> iconPaths;
         KZRef<IKZString> defaultExtensionData;
         KZRef<IKZString> specialExtensionData;
         KZRef<IKZList> requiredRuntimeList;
@@ -69,29 +70,29 @@ public:
     // The properties file for the locale, else the one for all locales, else null.
     static IKZString* GetPropertiesPath(IKZString* basePath, IKZString* locale);
 
-    virtual IKZString* GetBasePath() = 0;
-    virtual IKZString* GetExtensionBundleId() = 0;
-    virtual IVersion* GetExtensionBundleVersion() = 0;
-    virtual IKZString* GetId() = 0;
-    virtual IVersion* GetVersion() = 0;
-    virtual IKZString* GetMainPath() = 0;
-    virtual IKZString* GetScriptPath() = 0;
-    virtual IKZString* GetScriptEngineId() = 0;
-    virtual IKZBool* GetAutoVisible() = 0;
+    virtual IKZString* GetBasePath() const = 0;
+    virtual IKZString* GetExtensionBundleId() const = 0;
+    virtual IVersion* GetExtensionBundleVersion() const = 0;
+    virtual IKZString* GetId() const = 0;
+    virtual IVersion* GetVersion() const = 0;
+    virtual IKZString* GetMainPath() const = 0;
+    virtual IKZString* GetScriptPath() const = 0;
+    virtual IKZString* GetScriptEngineId() const = 0;
+    virtual IKZBool* GetAutoVisible() const = 0;
     // A list of event types.
-    virtual IKZList* GetStartOnEvents() = 0;
-    virtual IKZString* GetType() = 0;
-    virtual IKZString* GetMenu() = 0;
-    virtual IKZString* GetMenuPlacement() = 0;
-    virtual ISize* GetSize() = 0;
-    virtual ISize* GetMaxSize() = 0;
-    virtual ISize* GetMinSize() = 0;
-    virtual IKZString* GetIconPath(IconType type) = 0;
+    virtual IKZList* GetStartOnEvents() const = 0;
+    virtual IKZString* GetType() const = 0;
+    virtual IKZString* GetMenu() const = 0;
+    virtual IKZString* GetMenuPlacement() const = 0;
+    virtual ISize* GetSize() const = 0;
+    virtual ISize* GetMaxSize() const = 0;
+    virtual ISize* GetMinSize() const = 0;
+    virtual IKZString* GetIconPath(IconType type) const = 0;
     // The XML text of the ExtensionData element.
-    virtual IKZString* GetExtensionData(ExtensionDataType type) = 0;
+    virtual IKZString* GetExtensionData(ExtensionDataType type) const = 0;
     virtual void Accept(IExtensionRegistryVisitor* visitor) = 0;
     // A list of IRuntime.
-    virtual IKZList* GetRequiredRuntimeList() = 0;
+    virtual IKZList* GetRequiredRuntimeList() const = 0;
 };
 
 } // namespace vora::extension

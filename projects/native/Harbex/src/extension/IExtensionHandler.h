@@ -6,9 +6,9 @@ namespace vora::harbex::application {
 
 // Makes the Service record and the menu item of each extension in the registry, and tells the host of the
 // extensions that the registry gains or loses afterwards.
-class IExtensionHandler : public services::core::IService {
+class IExtensionHandler : public IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora::harbex::application::IExtensionHandler"_kz;
 
     static IExtensionHandler* ExtensionHandler();
 };

@@ -18,9 +18,9 @@ public:
 };
 
 // Loads extensions when one of their start-on events arrives.
-class IExtensionLoadService : public services::core::IService {
+class IExtensionLoadService : public IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.extension.IExtensionLoadService"_kz;
 
     static KZRef<IExtensionLoadService> Create();
 

@@ -8,11 +8,10 @@ namespace vora::extension {
 // Reads manifests of every format version. Whatever goes wrong is logged and answered with an invalid manifest.
 class IExtensionManifestFactory {
 public:
-    static IExtensionManifest* ExtensionManifestFromFile(services::core::IServiceContext* context,
-                                                         IKZString* manifestPath);
+    static IExtensionManifest* ExtensionManifestFromFile(IServiceContext* context, IKZString* manifestPath);
     // The path still tells where the extension's folder is and when the manifest was modified.
-    static IExtensionManifest* ExtensionManifestFromContent(services::core::IServiceContext* context,
-                                                            IKZString* manifestPath, const char* content);
+    static IExtensionManifest* ExtensionManifestFromContent(IServiceContext* context, IKZString* manifestPath,
+                                                            const char* content);
 };
 
 } // namespace vora::extension

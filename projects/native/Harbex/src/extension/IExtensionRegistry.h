@@ -5,11 +5,9 @@
 
 namespace vora::extension {
 
-class ExtensionRegistryException : public KZException {
+class ExtensionRegistryException : public kzfoundation::base::KZExceptionKind<ExtensionRegistryException> {
 public:
-    using KZException::KZException;
-
-    [[noreturn]] static void Throw(const char* format, ...);
+    using KZExceptionKind::KZExceptionKind;
 };
 
 class IExtensionRegistryListener : public IKZType {
@@ -24,9 +22,9 @@ public:
 };
 
 // Every extension that suits the host, by id. Activation fills it from the lookup folders. Main thread only.
-class IExtensionRegistry : public services::core::IService {
+class IExtensionRegistry : public IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.extension.IExtensionRegistry"_kz;
 
     // Null stands for the default folders.
     static KZRef<IExtensionRegistry> ExtensionRegistry(IKZList* lookupFolders);

@@ -5,9 +5,9 @@
 namespace vora::extension {
 
 // Has the service manager look for newer extensions when an event asks for it and a check is due.
-class IExtensionUpdateManager : public services::core::IService {
+class IExtensionUpdateManager : public IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.extension.IExtensionUpdateManager"_kz;
 
     static IExtensionUpdateManager* ExtensionUpdateManager();
 };

@@ -5,9 +5,9 @@
 namespace vora::services::harbex {
 
 // Looks texts up in properties files, each of which is read once. A file that cannot be read throws.
-class ILocalizationService : public core::IService {
+class ILocalizationService : public IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.services.harbex.ILocalizationService"_kz;
 
     static ILocalizationService* Service();
 

@@ -11,25 +11,25 @@ public:
     // Reads "1", "1.2", "1.2.3" or "1.2.3.beta".
     static IVersion* Version(IKZString* text);
 
-    virtual int GetMajor() = 0;
-    virtual int GetMinor() = 0;
-    virtual int GetMicro() = 0;
+    virtual int GetMajor() const = 0;
+    virtual int GetMinor() const = 0;
+    virtual int GetMicro() const = 0;
     // Null when there is none.
-    virtual IKZString* GetSpecial() = 0;
+    virtual IKZString* GetSpecial() const = 0;
 
     // The numbers decide first, then the UTF-8 bytes of the special texts.
     using IKZType::Equals;
-    virtual bool Equals(IVersion* other) = 0;
-    virtual bool IsGreaterThan(IVersion* other) = 0;
-    virtual bool IsLessThan(IVersion* other) = 0;
+    virtual bool Equals(const IVersion* other) const = 0;
+    virtual bool IsGreaterThan(const IVersion* other) const = 0;
+    virtual bool IsLessThan(const IVersion* other) const = 0;
 };
 
 class IBound : public IKZType {
 public:
     static IBound* Bound(IVersion* version, bool inclusive);
 
-    virtual IVersion* GetVersion() = 0;
-    virtual bool IsInclusive() = 0;
+    virtual IVersion* GetVersion() const = 0;
+    virtual bool IsInclusive() const = 0;
 };
 
 class IVersionRange : public IKZType {
@@ -40,10 +40,10 @@ public:
     // Reads an interval such as "[4.0,5.0)", or a single version.
     static IVersionRange* VersionRange(IKZString* text);
 
-    virtual IBound* GetLowerBound() = 0;
+    virtual IBound* GetLowerBound() const = 0;
     // Null when there is no upper limit.
-    virtual IBound* GetUpperBound() = 0;
-    virtual bool Contains(IVersion* version) = 0;
+    virtual IBound* GetUpperBound() const = 0;
+    virtual bool Contains(const IVersion* version) const = 0;
 };
 
 } // namespace vora::extension

@@ -11,16 +11,16 @@ public:
     static IStageManagerBundle* StageManagerBundle(extension::IVersion* version, IKZString* releasePath,
                                                    IKZString* debugPath);
 
-    virtual extension::IVersion* GetVersion() = 0;
-    virtual IKZString* GetReleasePath() = 0;
-    virtual IKZString* GetDebugPath() = 0;
+    virtual extension::IVersion* GetVersion() const = 0;
+    virtual IKZString* GetReleasePath() const = 0;
+    virtual IKZString* GetDebugPath() const = 0;
 };
 
 // Finds the installed bundles at first use. While there is none, both getters throw HarbexException and the
 // next call looks again.
-class IStageManagerRegistry : public services::core::IService {
+class IStageManagerRegistry : public IService {
 public:
-    static IKZString* const ID;
+    static inline IKZString* const ID = "vora.stagemanager.IStageManagerRegistry"_kz;
 
     static IStageManagerRegistry* StageManagerRegistry();
 

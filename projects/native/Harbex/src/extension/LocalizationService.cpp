@@ -1,0 +1,57 @@
+#include "extension/ILocalizationService.h"
+
+#include "extension/PropertyParser.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace vora::services::harbex {
+
+namespace {
+
+KZRef<IKZMap> LoadPropertyFile(IKZString* path)
+{
+    AutoReleasePoolScope pool;
+    KZRef<IKZMap> properties = PropertyParser::ParseFile(IKZFileChannel::OpenForReading(path));
+    LogInfo("Localization file for %@ was read", path);
+    return properties;
+}
+
+class LocalizationService final : public ILocalizationService {
+public:
+    void Deactivate(IServiceContext*) override { m_files.clear(); }
+
+    IKZMap* GetLocalizedStrings(IKZString* path) override
+    {
+        if (!path)
+            return IKZMap::Create({});
+        KZRef<IKZMap>& properties = m_files[ToUTF8(path)];
+        if (!properties)
+            properties = LoadPropertyFile(path);
+        return properties;
+    }
+
+    IKZString* GetLocalizedString(IKZString* path, IKZString* key, IKZString* defaultValue) override
+    {
+        IKZString* text = KZDynamicCast<IKZString>(GetLocalizedStrings(path)->Get(key));
+        return text ? text : defaultValue;
+    }
+
+    IKZNumber* GetLocalizedNumber(IKZString* path, IKZString* key, IKZNumber* defaultValue) override
+    {
+        IKZString* text = GetLocalizedString(path, key, nullptr);
+        return text ? IKZNumber::Create(text->IntValue()) : defaultValue;
+    }
+
+private:
+    std::unordered_map<std::string, KZRef<IKZMap>> m_files;
+};
+
+} // namespace
+
+ILocalizationService* ILocalizationService::Service()
+{
+    return MakeAutoReleased<LocalizationService>();
+}
+
+} // namespace vora::services::harbex
