@@ -123,11 +123,5 @@ struct YOLEStageArgs {
     bool isDebug = false;
 };
 
-extern "C" {
-
 // The caller deletes the stage. Null before YOLEInitialize, and in a process without a QApplication.
-OrvlYOLEStage* YOLEStageCreate(const YOLEStageArgs* args);
-
-// The stage that a QWidget is the view of, or null.
-OrvlYOLEStage* YOLEStageFromView(void* view);
-}
+extern "C" OrvlYOLEStage* YOLEStageCreate(const YOLEStageArgs* args);

@@ -77,12 +77,15 @@ public:
             Shutdown();
             throw;
         }
+        m_isRunning = true;
     }
 
     ~Harbex() override { Shutdown(); }
 
     void Shutdown() override
     {
+        if (std::exchange(m_isRunning, false))
+            UnloadPlayerExtensions();
         m_locator->DisposeAll();
         if (s_instance == this)
             s_instance = nullptr;
@@ -180,7 +183,18 @@ private:
         return GetAppServices()->GetServiceWithID(extensionId.c_str());
     }
 
+    // Unloading runs an extension's script and calls the host, which takes services that stop before the stages do.
+    void UnloadPlayerExtensions()
+    {
+        const auto appServices = GetAppServices();
+        for (unsigned index = 0; const Service* service = appServices->GetServiceAt(index); ++index) {
+            if (service->playerActive)
+                HarbexUnloadExtension(std::string(service->id).c_str());
+        }
+    }
+
     const KZRef<IServiceLocator> m_locator = IServiceLocator::Create();
+    bool m_isRunning = false;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/StartUp.h"
 
 #include "IAsyncEventManager.h"
+#include "commands/IExtensionCallCommandFactory.h"
 #include "core/Guards.h"
 #include "core/HarbexException.h"
 #include "core/Logging.h"
@@ -17,11 +18,17 @@
 #include "host/IApplicationCallbacks.h"
 #include "host/IEnvironment.h"
 #include "job/IJobManager.h"
+#include "services/ICompatibility.h"
 #include "services/IDYServiceManager.h"
+#include "services/IDebugHandler.h"
 #include "services/IPreferencesService.h"
 #include "services/ISkelwinService.h"
 #include "services/IYDMService.h"
+#include "ui/menu/IMenuService.h"
+#include "ui/stagemanager/IStageManagerController.h"
 #include "ui/stagemanager/IStageManagerRegistry.h"
+#include "ui/yole/IYoleService.h"
+#include "ui/yole/IYoleStageService.h"
 
 namespace vora::internal {
 
@@ -59,6 +66,9 @@ void StartBasicServices(IServiceLocator* locator, const HarbexHostData& hostData
     Register(locator, services::dyi::IDYServiceManager::Create());
     Register(locator, event::IEventManager::Create());
     Register(locator, IAppServices::Create());
+    Register(locator, services::ui::yole::IYoleStageService::Create());
+    Register(locator, services::ui::yole::IYoleService::Create(hostData.unloadPolicy, !hostData.yoleVersion));
+    Register(locator, services::ui::menu::IMenuService::Create());
     Register(locator, IApplicationCallbacks::Create(&hostData));
 }
 
@@ -66,6 +76,10 @@ void StartExtensionServices(IServiceLocator* locator)
 {
     Register(locator, services::harbex::ILocalizationService::Service());
     Register(locator, extension::IExtensionRegistry::ExtensionRegistry(nullptr));
+    Register(locator, services::extensioncalls::IExtensionCallCommandFactory::Create());
+    Register(locator, IStageManagerController::Create());
+    Register(locator, services::debug::IDebugHandler::Service());
+    Register(locator, services::harbex::ICompatibility::Service());
     Register(locator, harbex::application::IExtensionHandler::ExtensionHandler());
 }
 

@@ -10,7 +10,7 @@ namespace vora::internal {
 
 // The way to player extensions: it owns the stage managers and picks the one for each extension. An HTML extension
 // has none, so whatever is asked for one answers HarbexErrorCode_internalError.
-class IStageManagerController : public services::core::IService {
+class IStageManagerController : public IService {
 public:
     static inline IKZString* const ID = "vora.internal.IStageManagerController"_kz;
 

@@ -3,10 +3,12 @@
 #include "HarbexHost.h"
 #include "core/IService.h"
 
+struct Opaque_YOLEStream;
+
 namespace vora::services::ui::yole {
 
 // Makes the players of a host that leaves them to the library.
-class IYoleService : public core::IService {
+class IYoleService : public IService {
 public:
     static inline IKZString* const ID = "vora::services::ui::yole::IYoleService"_kz;
 

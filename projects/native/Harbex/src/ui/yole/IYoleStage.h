@@ -1,9 +1,8 @@
 #pragma once
 
-#include "platform/ViewRef.h"
-
 #include <memory>
 
+class OrvlYOLEStage;
 struct Opaque_YOLEPlayer;
 
 namespace vora::services::host {
@@ -17,22 +16,25 @@ namespace vora::services::ui::yole {
 
 class IYoleStageService;
 
+// Stands in for an extension id wherever a player itself is meant.
+inline constexpr const char* kStageManagerCallerId = "STAGEMANAGER";
+
 // One view of a player, with the window that shows it.
 class IYoleStage {
 public:
-    // Without a parent this is the main stage of a new player. Throws HarbexException when the framework refuses.
+    // Without a parent this is the main stage of a new player. Null when the framework refuses.
     static std::unique_ptr<IYoleStage> Create(bool debug, IYoleStage* parent,
                                               std::unique_ptr<window::INativeWindow> window,
                                               host::IApplicationCallbacks* callbacks, IYoleStageService* stageService);
     virtual ~IYoleStage() = default;
 
     virtual Opaque_YOLEPlayer* GetPlayer() const = 0;
-    virtual platform::ViewHandle GetStageView() const = 0;
+    virtual OrvlYOLEStage* GetStageView() const = 0;
     // Null once the stage is disconnected.
     virtual window::INativeWindow* GetNativeWindow() const = 0;
-};
 
-// Tells the stage behind a view that its window has closed. This deletes the window.
-void DisconnectStage(platform::ViewHandle stageView);
+    // Tells the stage that its window has closed. This deletes the window.
+    virtual void Disconnect() = 0;
+};
 
 } // namespace vora::services::ui::yole

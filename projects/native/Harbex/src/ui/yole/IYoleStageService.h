@@ -8,7 +8,7 @@
 namespace vora::services::ui::yole {
 
 // Owns the stages of extensions' windows, each under the extension id of its window.
-class IYoleStageService : public core::IService {
+class IYoleStageService : public IService {
 public:
     static inline IKZString* const ID = "vora::services::ui::yole::IYoleStageService"_kz;
 

@@ -66,7 +66,6 @@ public:
     decltype(&YOLEPlayerDisconnectObjectModelExtension) PlayerDisconnectObjectModelExtension =
         Find("YOLEPlayerDisconnectObjectModelExtension");
     decltype(&YOLEStageCreate) StageCreate = Find("YOLEStageCreate");
-    decltype(&YOLEStageFromView) StageFromView = Find("YOLEStageFromView");
 };
 
 // The framework that the host has loaded, else the installed one, else null.

@@ -1,0 +1,210 @@
+// The half of the player that is script. It runs as the body of a function of the global object and of the three
+// native objects (Player, ObjectModels and StageTable), and gives components the global `player`.
+
+function traceError(error) {
+    const place = error instanceof Error && error.fileName ? ` (${error.fileName}:${error.lineNumber})` : "";
+    native.trace(`${error}${place}`);
+}
+
+// A file that does not compile gives its error in place of its function.
+function compiled(result) {
+    if (result instanceof Error)
+        throw result;
+    return result;
+}
+
+// Values as XML
+
+function escapeXml(text) {
+    return String(text).replace(/[&<>"\r]/g, character => `&#${character.charCodeAt(0)};`);
+}
+
+function toXml(value) {
+    if (value === undefined || value === null || typeof value === "boolean")
+        return `<${value}/>`;
+    if (typeof value !== "object")
+        return typeof value === "number" ? `<number>${value}</number>` : `<string>${escapeXml(value)}</string>`;
+    const properties = Object.keys(value).map(id => `<property id="${escapeXml(id)}">${toXml(value[id])}</property>`);
+    const tag = Array.isArray(value) ? "array" : "object";
+    return `<${tag}>${properties.join("")}</${tag}>`;
+}
+
+// Classes
+
+function findClass(path) {
+    const found = path.split(".").reduce((scope, name) => scope && scope[name], global);
+    if (typeof found !== "function")
+        throw new ReferenceError(`${path} is not a class`);
+    return found;
+}
+
+function defineClass(path, constructor) {
+    const names = path.split(".");
+    const className = names.pop();
+    names.reduce((scope, name) => scope[name] || (scope[name] = {}), global)[className] = constructor;
+}
+
+// Object models
+
+const kMethodFlag = 4;
+
+function enumerate(proxy) {
+    const members = new Map();
+    for (let index = models.nextEnumIndex(proxy, -1); index >= 0; index = models.nextEnumIndex(proxy, index))
+        members.set(models.getEnumName(proxy, index, false), index);
+    return members;
+}
+
+function makeProxy(className) {
+    const keyOf = name => /^(0|[1-9]\d{0,8})$/.test(name) ? Number(name) : name;
+    const proxy = new Proxy({}, {
+        get(target, name) {
+            if (typeof name === "symbol")
+                return name === Symbol.toStringTag ? className : undefined;
+            if (models.getPropertyFlags(proxy, keyOf(name)) & kMethodFlag)
+                return (...args) => models.invokeMethod(proxy, name, args);
+            return models.getProperty(proxy, keyOf(name));
+        },
+        set: (target, name, value) => models.setProperty(proxy, keyOf(name), value),
+        has: (target, name) => typeof name !== "symbol" && models.getPropertyFlags(proxy, keyOf(name)) !== 0,
+        deleteProperty: (target, name) => models.deleteProperty(proxy, keyOf(name)),
+        ownKeys: () => Array.from(enumerate(proxy).keys()),
+        getOwnPropertyDescriptor(target, name) {
+            const index = enumerate(proxy).get(name);
+            if (index !== undefined)
+                return {value: models.getEnumName(proxy, index, true), enumerable: true, configurable: true};
+        },
+    });
+    return proxy;
+}
+
+function model(name) {
+    return {
+        root: () => models.getRoot(name),
+        findClass: className => models.findClass(name, className),
+        create: (className, ...args) => models.createObject(name, className, args),
+        invoke: (object, method, ...args) => models.invokeMethod(object, method, args),
+        sendEvent: (target, type, data) => models.handleEvent(name, target, type, data),
+    };
+}
+
+// Stages
+
+const kId = Symbol("id");
+const kText = Symbol("text");
+const kEdges = ["top", "bottom", "left", "right", "topLeft", "topRight", "bottomLeft", "bottomRight"];
+const kWindowProperties = {active: 0, alwaysInFront: 1, bounds: 2, displayState: 3, maxSize: 4, minSize: 5, title: 6,
+                           visible: 7, chrome: 8, transparent: 258};
+const openStages = new Map();
+
+class Stage {
+    constructor(id) {
+        this[kId] = id;
+        this[kText] = "";
+    }
+
+    get isOpen() { return openStages.has(this[kId]); }
+    get text() { return this[kText]; }
+    set text(value) { stages.setText(this[kId], this[kText] = String(value)); }
+
+    resize(width, height) { stages.resize(this[kId], Number(width), Number(height)); }
+    activate() { stages.activate(this[kId]); }
+    minimize() { stages.minimize(this[kId]); }
+    restore() { stages.restore(this[kId]); }
+    startMove() { return stages.startMove(this[kId]); }
+    startResize(edge) { return stages.startResize(this[kId], kEdges.indexOf(edge) >>> 0); }
+
+    close() {
+        stages.close(this[kId]);
+        stageClosed(this[kId]);
+    }
+}
+
+Object.keys(kWindowProperties).forEach(name => Object.defineProperty(Stage.prototype, name, {
+    get() { return stages.getWindowProperty(this[kId], kWindowProperties[name]); },
+    set(value) { stages.setWindowProperty(this[kId], kWindowProperties[name], value); },
+}));
+
+function openStage(name) {
+    const id = stages.open(name);
+    if (!id)
+        throw new Error(`The application gives no stage for ${name}`);
+    const stage = new Stage(id);
+    openStages.set(id, stage);
+    return stage;
+}
+
+function callHandler(stage, handler, args) {
+    try {
+        return stage && stage[handler] ? stage[handler](...args) : false;
+    } catch (error) {
+        (stage.onError || traceError)(error);
+        return false;
+    }
+}
+
+function stageClosed(id) {
+    const stage = openStages.get(id);
+    openStages.delete(id);
+    callHandler(stage, "onClose", []);
+}
+
+// What components see
+
+const requestHandlers = new Map();
+
+global.player = Object.freeze({
+    defineClass,
+    model,
+    openStage,
+    traceError,
+    trace: text => native.trace(String(text)),
+    later: callback => native.later(callback),
+    // A relative path starts at the component's folder.
+    load: path => native.load(path),
+    compile: (path, ...parameters) => compiled(native.compile(path, parameters)),
+    handleRequest: (name, handler) => { requestHandlers.set(name, handler); },
+    callApplication: (name, ...args) => native.callApplication(
+        `<invoke name="${escapeXml(name)}" returntype="xml"><arguments>${toXml(args)}</arguments></invoke>`),
+});
+
+// What the native half calls
+
+const deferred = [];
+
+const operations = {
+    traceError,
+    findClass,
+    makeProxy,
+    stageClosed,
+    toText: String,
+    toNumber: Number,
+    toBoolean: Boolean,
+    root: () => global,
+    get: (object, name) => object[name],
+    put: (object, name, value) => { object[name] = value; },
+    invoke: (object, name, ...args) => object[name](...args),
+    call: callback => compiled(callback)(),
+    // A lone number is an element here, not a length.
+    construct: (path, ...args) => path === "Array" ? args : new (findClass(path))(...args),
+    makeError: (type, message, errorID) => Object.assign(new (findClass(type))(message), {errorID}),
+    publishModel: name => { global[name] = model(name); },
+    stageEvent: (id, handler, ...args) => callHandler(openStages.get(id), handler, args),
+    defer: (name, ...args) => { deferred.push(() => operations[name](...args)); },
+    runDeferred: () => deferred.shift()(),
+
+    answerRequest(request) {
+        if (!requestHandlers.has(request.name))
+            throw new ReferenceError(`No handler for the request ${request.name}`);
+        return toXml(requestHandlers.get(request.name)(...request.arguments));
+    },
+};
+
+// Answers whether the operation threw, and its exception or result.
+return (name, ...args) => {
+    try {
+        return [false, operations[name](...args)];
+    } catch (error) {
+        return [true, error];
+    }
+};

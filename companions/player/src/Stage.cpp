@@ -1,0 +1,100 @@
+#include "Stage.h"
+
+#include "Player.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace yole {
+
+constexpr int kTextMargin = 12;
+
+StageView::StageView(Stage& stage) : m_stage(stage)
+{
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void StageView::SetText(const QString& text)
+{
+    m_text = text;
+    update();
+}
+
+void StageView::paintEvent(QPaintEvent*)
+{
+    const QRect area = rect().adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin);
+    QPainter(this).drawText(area, Qt::TextWordWrap, m_text);
+}
+
+void StageView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_stage.SendToScript("onMouseDown", {event->pos().x(), event->pos().y()});
+}
+
+void StageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->pos()))
+        m_stage.SendToScript("onClick", {event->pos().x(), event->pos().y()});
+}
+
+void StageView::keyPressEvent(QKeyEvent* event)
+{
+    event->setAccepted(m_stage.KeyDown(event->text()));
+}
+
+Stage::Stage(std::shared_ptr<Player> player, bool isDebug)
+    : m_isMain(!player),
+      m_player(player ? std::move(player) : Player::Create(*this, isDebug)),
+      m_id(m_isMain ? 0 : m_player->Stages().Add(*this)),
+      m_view(new StageView(*this))
+{
+}
+
+Stage::~Stage()
+{
+    if (m_isMain) {
+        m_player->ShutDown();
+    } else if (m_player) {
+        m_player->Stages().Remove(m_id);
+        m_player->RunLater("stageClosed", {m_id});
+    }
+    delete m_view;
+}
+
+void Stage::SetText(const QString& text)
+{
+    if (m_view)
+        m_view->SetText(text);
+}
+
+void Stage::Disconnect()
+{
+    std::exchange(m_player, nullptr)->Stages().Remove(m_id);
+    if (m_delegate)
+        m_delegate->orvlYOLEStageDisconnected(this);
+}
+
+bool Stage::SendToScript(const char* handler, const QJSValueList& arguments)
+{
+    const std::shared_ptr<Player> player = m_player;
+    return player && player->Run("stageEvent", QJSValueList{m_id, handler} + arguments).value_or(false).toBool();
+}
+
+bool Stage::KeyDown(const QString& characters)
+{
+    const QPointer<StageView> view = m_view;
+    if (m_firstResponder && m_firstResponder->keyDown(characters.toStdString()))
+        return true;
+    if (!view || (!characters.isEmpty() && SendToScript("onKey", {characters})))
+        return true;
+    return !view || (m_nextResponder && m_nextResponder->keyDown(characters.toStdString()));
+}
+
+Opaque_YOLEPlayer* Stage::player() const
+{
+    return m_player.get();
+}
+
+} // namespace yole

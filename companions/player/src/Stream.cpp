@@ -1,0 +1,53 @@
+#include "Stream.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <set>
+
+struct Opaque_YOLEStream {
+    Opaque_YOLEStream() { s_open.insert(this); }
+    ~Opaque_YOLEStream() { s_open.erase(this); }
+
+    static inline std::set<Opaque_YOLEStream*> s_open;
+
+    QByteArray bytes;
+    bool isComplete = false;
+};
+
+namespace yole {
+
+std::optional<QString> ReadTextFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
+
+std::optional<QString> RequestTextFile(OrvlYOLEStageDelegateProtocol& delegate, const QString& path)
+{
+    Opaque_YOLEStream stream;
+    YOLECocoaPlayerRequestUrlArgs args{QUrl::fromLocalFile(path).toEncoded().toStdString(), &stream};
+    if (delegate.orvlYOLEPlayerRequestUrl(args))
+        return args.isAllowed ? ReadTextFile(path) : std::nullopt;
+    return stream.isComplete ? std::optional(QString::fromUtf8(stream.bytes)) : std::nullopt;
+}
+
+} // namespace yole
+
+YOLEError YOLEStreamWrite(Opaque_YOLEStream* stream, const void* bytes, uint32_t count)
+{
+    if (!Opaque_YOLEStream::s_open.contains(stream) || (count > 0 && !bytes))
+        return kYOLEInvalidParameter;
+    stream->bytes.append(static_cast<const char*>(bytes), count);
+    return kYOLESuccess;
+}
+
+YOLEError YOLEStreamClose(Opaque_YOLEStream* stream, uint32_t success)
+{
+    if (!Opaque_YOLEStream::s_open.erase(stream))
+        return kYOLEInvalidParameter;
+    stream->isComplete = success != 0;
+    return kYOLESuccess;
+}

@@ -1,0 +1,97 @@
+#include "player/Yole.h"
+
+#include "Stage.h"
+#include "WithPlayer.h"
+
+#include <QApplication>
+
+using namespace yole;
+
+namespace {
+
+constexpr uint32_t kMajorVersion = 1;
+constexpr uint32_t kMinorVersion = 0;
+#ifdef NDEBUG
+constexpr uint32_t kDebugBit = 0;
+#else
+constexpr uint32_t kDebugBit = 1u << 31;
+#endif
+
+int s_initializations = 0;
+
+} // namespace
+
+YOLEError YOLEInitialize(const YOLEInitializeArgs* args)
+{
+    if (!args || args->version != kYOLEInitializeVersion)
+        return kYOLEInvalidParameter;
+    ++s_initializations;
+    return kYOLESuccess;
+}
+
+YOLEError YOLETerminate()
+{
+    if (s_initializations == 0)
+        return kYOLEInvalidState;
+    --s_initializations;
+    return kYOLESuccess;
+}
+
+uint32_t YOLEGetVersion()
+{
+    return kDebugBit | kMajorVersion << 16 | kMinorVersion << 8;
+}
+
+OrvlYOLEStage* YOLEStageCreate(const YOLEStageArgs* args)
+{
+    if (!args || args->version != kYOLEStageArgsVersion || s_initializations == 0)
+        return nullptr;
+    std::shared_ptr<Player> parent = Player::Find(args->parentPlayer);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || (args->parentPlayer && !parent))
+        return nullptr;
+    return new Stage(std::move(parent), args->isDebug);
+}
+
+YOLEError YOLEPlayerChangeAttributes(Opaque_YOLEPlayer* handle, uint32_t set, uint32_t clear)
+{
+    return WithPlayer(handle, true, [&](Player& player) {
+        player.ChangeAttributes(set, clear);
+        return kYOLESuccess;
+    });
+}
+
+YOLEError YOLEPlayerLoadComponent(Opaque_YOLEPlayer* handle, const char* folder)
+{
+    return WithPlayer(handle, folder, [&](Player& player) { return player.LoadComponent(folder); });
+}
+
+YOLEError YOLEPlayerCallExternalInterface(Opaque_YOLEPlayer* handle, const char* request, const char** answer)
+{
+    return WithPlayer(handle, request && answer,
+                      [&](Player& player) { return player.CallExternalInterface(request, *answer); });
+}
+
+YOLEError YOLEPlayerAddPluginObjectModel(Opaque_YOLEPlayer* handle, void* model, const char* name,
+                                         const YOLEObjectModelCallbacks* callbacks)
+{
+    return WithPlayer(handle, name && callbacks,
+                      [&](Player& player) { return player.Models().Add(name, model, *callbacks); });
+}
+
+YOLEError YOLEPlayerExtendObjectModel(Opaque_YOLEPlayer* handle, void* model, const char* name,
+                                      const YOLEObjectModelCallbacks* callbacks)
+{
+    return WithPlayer(handle, name && callbacks, [&](Player& player) -> YOLEError {
+        if (player.HasComponent())
+            return kYOLEInvalidState;
+        const YOLEError error = player.Models().Add(name, model, *callbacks);
+        if (error == kYOLESuccess)
+            player.Run("publishModel", {QString(name)});
+        return error;
+    });
+}
+
+YOLEError YOLEPlayerDisconnectObjectModelExtension(Opaque_YOLEPlayer* handle, const char* name)
+{
+    return WithPlayer(handle, name, [&](Player& player) { return player.Models().Disconnect(name); });
+}
