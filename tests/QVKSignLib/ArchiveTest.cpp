@@ -1,0 +1,91 @@
+#include "PackageTest.h"
+#include "Text.h"
+
+#include <sys/stat.h>
+
+namespace test {
+namespace {
+
+class ArchiveTest : public PackageTest {
+protected:
+    ArchiveTest() { SignFolder(m_folder, m_signer); }
+
+    // The zip tool writes no unsafe names, so they are patched over harmless ones of the same length.
+    void Zip(const std::string& preparation, const std::vector<std::pair<std::string, std::string>>& renames = {})
+    {
+        const TempFolder copy;
+        fs::remove(m_package);
+        Shell(R"(cp -a "$1/." "$2"; cd "$2"; )" + preparation + R"(; zip -qry0 "$3" .)",
+              {m_folder, copy.Path(), m_package});
+        std::string bytes = ReadFile(m_package);
+        for (const auto& [from, to] : renames)
+            bytes = QVKSignLibInternal::ReplaceAll(bytes, from, to);
+        WriteFile(m_package, bytes);
+    }
+
+    int ArchiveStatus() { return Verify(m_package).status; }
+};
+
+TEST_F(ArchiveTest, RefusesRepeatedNames)
+{
+    Zip("echo forged >index.htm_", {{"index.htm_", "index.html"}});
+    EXPECT_EQ(ArchiveStatus(), 20);
+    Zip("echo forged >__index.html", {{"__index.html", "./index.html"}});
+    EXPECT_EQ(ArchiveStatus(), 20);
+}
+
+TEST_F(ArchiveTest, WritesNothingOutside)
+{
+    const std::string outside = m_scratch / "escaped";
+    for (const std::string& name : {"../.." + outside, "js/../../.." + outside, outside}) {
+        const std::string standIn(name.size(), 'x');
+        Zip("touch " + standIn, {{standIn, name}});
+        EXPECT_EQ(ArchiveStatus(), 20) << name;
+    }
+    Zip("ln -s " + m_scratch.Path().string() + " link; touch link_escaped", {{"link_escaped", "link/escaped"}});
+    EXPECT_EQ(ArchiveStatus(), 20);
+    EXPECT_FALSE(fs::exists(outside));
+}
+
+TEST_F(ArchiveTest, NeverWaitsForInput)
+{
+    Shell(R"(cd "$1"; zip -qr -P secret "$2" .)", {m_folder, m_package});
+    EXPECT_EQ(ArchiveStatus(), 20);
+
+    fs::remove(m_package);
+    ASSERT_EQ(mkfifo(m_package.c_str(), 0600), 0);
+    EXPECT_EQ(ArchiveStatus(), 20);
+}
+
+TEST_F(ArchiveTest, RefusesDamage)
+{
+    Zip("true", {{"genuine", "damaged"}});
+    EXPECT_EQ(ArchiveStatus(), 20);
+    fs::resize_file(m_package, fs::file_size(m_package) / 2);
+    EXPECT_EQ(ArchiveStatus(), 20);
+    Zip("rm -r META-INF");
+    EXPECT_EQ(ArchiveStatus(), 30);
+}
+
+TEST_F(ArchiveTest, IgnoresToolOptionsInTheEnvironment)
+{
+    Zip("true");
+    const ScopedVariable options("UNZIP", "-j");
+    EXPECT_EQ(ArchiveStatus(), 0);
+}
+
+TEST_F(ArchiveTest, ReadOnlyFoldersAreCleanedUpToo)
+{
+    Shell(R"(cd "$1"; chmod a-w js; zip -qr "$2" .; chmod u+w js)", {m_folder, m_package});
+    EXPECT_EQ(ArchiveStatus(), 0);
+}
+
+TEST_F(ArchiveTest, NeedsATemporaryFolder)
+{
+    Zip("true");
+    RefuseTempFolders();
+    EXPECT_EQ(ArchiveStatus(), 13);
+}
+
+} // namespace
+} // namespace test
