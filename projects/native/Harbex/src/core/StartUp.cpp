@@ -23,6 +23,7 @@
 #include "services/IDebugHandler.h"
 #include "services/IPreferencesService.h"
 #include "services/ISkelwinService.h"
+#include "services/IVerificationService.h"
 #include "services/IYDMService.h"
 #include "ui/menu/IMenuService.h"
 #include "ui/stagemanager/IStageManagerController.h"
@@ -69,6 +70,7 @@ void StartBasicServices(IServiceLocator* locator, const HarbexHostData& hostData
     Register(locator, services::ui::yole::IYoleStageService::Create());
     Register(locator, services::ui::yole::IYoleService::Create(hostData.unloadPolicy, !hostData.yoleVersion));
     Register(locator, services::ui::menu::IMenuService::Create());
+    Register(locator, services::harbex::IVerificationService::Service());
     Register(locator, IApplicationCallbacks::Create(&hostData));
 }
 
