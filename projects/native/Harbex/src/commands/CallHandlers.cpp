@@ -24,6 +24,7 @@
 #include "extension/IExtension.h"
 #include "extension/IExtensionLoadService.h"
 #include "services/IPreferencesService.h"
+#include "xml/XmlHelpers.h"
 
 namespace vora::commands {
 namespace {
@@ -317,11 +318,12 @@ void DoGetSkelwinEnvironment(const Call& call)
     });
 }
 
-// By convention a script answers in the same typed XML, so its text goes in as it is.
+// By convention a script answers in the same typed XML, so its text is escaped only where it would break the answer.
 void DoEvalScript(const Call& call)
 {
     IKZString* result = Run<CmdEvalScript>(call, call.callerId, call.name, ArgumentsFrom(call, 0))->GetResult();
-    AnswerWithValue(call, [&](ResultBuilder& data) { data.AppendRAWData(result); });
+    AnswerWithValue(
+        call, [&](ResultBuilder& data) { data.AppendRAWData(IKZString::Create(EscapeUnlessMarkup(ToUTF8(result)))); });
 }
 
 constexpr size_t kAny = CallHandler::kAny;

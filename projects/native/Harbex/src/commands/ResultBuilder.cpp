@@ -1,5 +1,6 @@
 #include "commands/ResultBuilder.h"
 
+#include "core/EnumNames.h"
 #include "extension/IVersion.h"
 #include "xml/XmlHelpers.h"
 
@@ -11,22 +12,6 @@ std::string TextOf(const IKZType* value)
     return value ? ToUTF8(value->Description()) : "(null)";
 }
 
-IKZString* NameOf(HarbexRequestResult result)
-{
-    switch (result) {
-    case HarbexRequestPosted:
-        return "HarbexRequestPosted"_kz;
-    case HarbexRequestComplete:
-        return "HarbexRequestComplete"_kz;
-    case HarbexRequestFailed:
-        return "HarbexRequestFailed"_kz;
-    case HarbexRequestDenied:
-        return "HarbexRequestDenied"_kz;
-    default:
-        return "HarbexRequestResultUnknown"_kz;
-    }
-}
-
 } // namespace
 
 void ResultBuilder::OpenProperty(IKZString* id)
@@ -36,14 +21,12 @@ void ResultBuilder::OpenProperty(IKZString* id)
 
 void ResultBuilder::CreateMarkupProperty(IKZString* id, const std::string& markup)
 {
-    OpenProperty(id);
-    m_buffer += markup;
-    CloseProperty();
+    m_buffer += PropertyElement(ToUTF8(id), markup);
 }
 
 void ResultBuilder::CreateProperty(IKZString* id, IKZString* value)
 {
-    CreateMarkupProperty(id, "<string>" + EscapeXMLContent(TextOf(value)) + "</string>");
+    CreateMarkupProperty(id, StringElement(TextOf(value)));
 }
 
 void ResultBuilder::CreateProperty(IKZString* id, IKZNumber* value)
@@ -58,7 +41,7 @@ void ResultBuilder::CreateProperty(IKZString* id, double value)
 
 void ResultBuilder::CreateProperty(IKZString* id, IKZBool* value)
 {
-    CreateMarkupProperty(id, KZNullPtr::CheckNotNull(value)->Value() ? "<true/>" : "<false/>");
+    CreateMarkupProperty(id, BooleanElement(KZNullPtr::CheckNotNull(value)->Value()));
 }
 
 void ResultBuilder::CreateNullProperty(IKZString* id)
@@ -68,7 +51,7 @@ void ResultBuilder::CreateNullProperty(IKZString* id)
 
 void ResultBuilder::CreateProperty(IKZString* id, HarbexRequestResult result)
 {
-    CreateProperty(id, NameOf(result));
+    CreateMarkupProperty(id, StringElement(GetRequestResultName(result)));
 }
 
 void ResultBuilder::CreateProperty(IKZString* id, extension::IVersion* version)

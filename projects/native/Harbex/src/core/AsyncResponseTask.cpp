@@ -8,12 +8,10 @@ namespace {
 
 KZRef<IKZString> CreateRequest(std::string_view extensionId, std::string_view token, std::string_view data)
 {
-    return IKZString::FormatRef(R"(<invoke name="ExtensionEventHandler_2_0" returntype="xml"><arguments>)"
-                                "<string>%s</string><string>HarbexInvokeDYIAsyncEvent</string><object>"
-                                R"(<property id="token"><string>%s</string></property>)"
-                                R"(<property id="data"><string>%s</string></property>)"
-                                "</object></arguments></invoke>",
-                                EscapeXMLContent(extensionId), EscapeXMLContent(token), EscapeUnlessMarkup(data));
+    const std::string details = PropertyElement("token", StringElement(token)) +
+                                PropertyElement("data", "<string>" + EscapeUnlessMarkup(data) + "</string>");
+    return IKZString::CreateRef(CreateEventHandlerXMLString(
+        StringElement(extensionId) + StringElement("HarbexInvokeDYIAsyncEvent") + ObjectElement(details)));
 }
 
 } // namespace

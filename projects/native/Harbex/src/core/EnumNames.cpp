@@ -128,6 +128,11 @@ std::string GetGradientTypeStr(HarbexGradientType type)
     return NameOf(type, kGradientTypes, "HarbexGradientType_lastValue");
 }
 
+std::string GetRequestResultName(HarbexRequestResult result)
+{
+    return NameOf(result, kRequestResults, "HarbexRequestResultUnknown");
+}
+
 const char* GetRequestResultStr(HarbexRequestResult result)
 {
     switch (result) {

@@ -14,6 +14,7 @@ std::string GetColorTypeStr(HarbexColorType type);
 std::string GetAntialiasLevelStr(HarbexAntialiasLevel level);
 std::string GetGradientTypeStr(HarbexGradientType type);
 
+std::string GetRequestResultName(HarbexRequestResult result);
 // Not a name but the whole answer that an extension receives: one of the HAR_BEX_PANEL_CALL_ texts.
 const char* GetRequestResultStr(HarbexRequestResult result);
 

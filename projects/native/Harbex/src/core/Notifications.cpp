@@ -12,15 +12,12 @@ namespace vora::internal {
 
 namespace {
 
-std::string Flag(const char* id, bool value)
-{
-    return std::string(R"(<property id=")") + id + R"(">)" + (value ? "<true/>" : "<false/>") + "</property>";
-}
-
 std::string NetworkProperties(bool isAppOnline)
 {
-    return Flag("isAppOnline", isAppOnline) + Flag("isAppActivated", true) +
-           Flag("adminOnlinePreference", GetAdminOnlinePref()) + Flag("userOnlinePreference", GetUserOnlinePref());
+    return PropertyElement("isAppOnline", BooleanElement(isAppOnline)) +
+           PropertyElement("isAppActivated", BooleanElement(true)) +
+           PropertyElement("adminOnlinePreference", BooleanElement(GetAdminOnlinePref())) +
+           PropertyElement("userOnlinePreference", BooleanElement(GetUserOnlinePref()));
 }
 
 std::string SkinProperties(HarbexSkinInfo skin)
@@ -38,14 +35,12 @@ std::string SkinProperties(HarbexSkinInfo skin)
 std::string CreateStateChangeXMLString(const HarbexStateChangeData& change)
 {
     const bool isNetwork = change.event == HarbexGoOffline || change.event == HarbexGoOnline;
-    std::string arguments =
-        "<string>" + (isNetwork ? "HarbexNetworkStateChange" : GetPanelStateStr(change.event)) + "</string>";
+    std::string arguments = StringElement(isNetwork ? "HarbexNetworkStateChange" : GetPanelStateStr(change.event));
     if (isNetwork)
-        arguments += "<object>" + NetworkProperties(change.event == HarbexGoOnline) + "</object>";
+        arguments += ObjectElement(NetworkProperties(change.event == HarbexGoOnline));
     else if (change.event == HarbexReskin)
-        arguments += "<object>" + SkinProperties(*change.skinInfo) + "</object>";
-    return R"(<invoke name="ExtensionEventHandler_2_0" returntype="xml"><arguments>)" + arguments +
-           "</arguments></invoke>";
+        arguments += ObjectElement(SkinProperties(*change.skinInfo));
+    return CreateEventHandlerXMLString(arguments);
 }
 
 HarbexErrorCode Send(IHarbex& harbex, const std::string& extensionId, const std::string& request)

@@ -4,6 +4,7 @@
 #include "host/IAppServices.h"
 #include "services/IPreferencesService.h"
 #include "ui/stagemanager/IStageManagerController.h"
+#include "xml/XmlHelpers.h"
 
 namespace vora::services::harbex {
 namespace {
@@ -11,11 +12,6 @@ namespace {
 constexpr const char* kTargetId = "QZL";
 constexpr const char* kNoticeName = "HarbexNetworkStateChange";
 constexpr const char* kEventTypes[] = {event::EVENT_TYPE_VORA_USER_ONLINE, event::EVENT_TYPE_VORA_USER_OFFLINE};
-
-IKZString* Property(const char* id, bool value)
-{
-    return IKZString::Format(R"(<property id="%s"><%s/></property>)", id, value ? "true" : "false");
-}
 
 class Compatibility : public ICompatibility {
 public:
@@ -55,11 +51,11 @@ private:
 
     IKZString* Notice() const
     {
-        return IKZString::Format(R"(<invoke name="ExtensionEventHandler_2_0" returntype="xml">)"
-                                 "<arguments><string>%s</string><object>%@%@%@</object></arguments></invoke>",
-                                 kNoticeName, Property("isAppOnline", m_appServices->IsAppOnline()),
-                                 Property("adminOnlinePreference", m_preferences->GetAdminOnlinePref()),
-                                 Property("userOnlinePreference", m_preferences->GetUserOnlinePref()));
+        const std::string state =
+            PropertyElement("isAppOnline", BooleanElement(m_appServices->IsAppOnline())) +
+            PropertyElement("adminOnlinePreference", BooleanElement(m_preferences->GetAdminOnlinePref())) +
+            PropertyElement("userOnlinePreference", BooleanElement(m_preferences->GetUserOnlinePref()));
+        return IKZString::Create(CreateEventHandlerXMLString(StringElement(kNoticeName) + ObjectElement(state)));
     }
 
     KZRef<IAppServices> m_appServices;

@@ -13,8 +13,6 @@ using xml::IXPathEvaluator;
 using xml::IXPathNode;
 using xml::IXPathResult;
 
-constexpr std::string_view kEventHandlerName = "ExtensionEventHandler_2_0";
-
 const char* EntityFor(char character)
 {
     switch (character) {
@@ -33,23 +31,20 @@ const char* EntityFor(char character)
     }
 }
 
+// How many bytes at the start of `text` are a character that XML forbids.
+size_t ForbiddenLength(std::string_view text)
+{
+    const unsigned char first = text.front();
+    if (first < ' ')
+        return first == '\t' || first == '\n' || first == '\r' ? 0 : 1;
+    return first == 0xEF && (text.starts_with("\uFFFE") || text.starts_with("\uFFFF")) ? 3 : 0;
+}
+
 // A document has only one root, so a text cannot close the wrapper and get away with it.
 bool IsWellFormedFragment(std::string_view text)
 {
-    if (text.find_first_of("<&>") == std::string_view::npos)
-        return true;
     const std::string document = "<fragment>" + std::string(text) + "</fragment>";
     return text.find('\0') == std::string_view::npos && xml::ParseDocument(document.c_str(), xml::Errors::Ignore);
-}
-
-std::string StringElement(std::string_view text)
-{
-    return "<string>" + EscapeXMLContent(text) + "</string>";
-}
-
-std::string PropertyElement(const std::string& id, std::string_view text)
-{
-    return "<property id=\"" + id + "\">" + StringElement(text) + "</property>";
 }
 
 std::string InvokeElement(std::string_view name, const std::string& arguments)
@@ -64,11 +59,13 @@ std::string EscapeXMLContent(std::string_view text)
 {
     std::string escaped;
     escaped.reserve(text.size() + text.size() / 2);
-    for (char character : text) {
-        if (const char* entity = EntityFor(character))
-            escaped += entity;
+    while (!text.empty()) {
+        const size_t forbidden = ForbiddenLength(text);
+        if (const char* replacement = forbidden ? "\uFFFD" : EntityFor(text.front()))
+            escaped += replacement;
         else
-            escaped += character;
+            escaped += text.front();
+        text.remove_prefix(forbidden ? forbidden : 1);
     }
     return escaped;
 }
@@ -80,7 +77,8 @@ IKZString* EscapeXMLContent(IKZString* text)
 
 std::string EscapeUnlessMarkup(std::string_view text)
 {
-    return IsWellFormedFragment(text) ? std::string(text) : EscapeXMLContent(text);
+    std::string escaped = EscapeXMLContent(text);
+    return escaped != text && IsWellFormedFragment(text) ? std::string(text) : escaped;
 }
 
 IKZString* GetXmlValue(IKZString* xml, IKZString* xpath)
@@ -97,6 +95,31 @@ IKZString* GetXmlValueFromEvaluator(IXPathEvaluator* evaluator, IKZString* xpath
     return node->IsValid() ? node->GetStringValue() : IKZString::Empty();
 }
 
+std::string StringElement(std::string_view text)
+{
+    return "<string>" + EscapeXMLContent(text) + "</string>";
+}
+
+std::string BooleanElement(bool value)
+{
+    return value ? "<true/>" : "<false/>";
+}
+
+std::string ObjectElement(const std::string& markup)
+{
+    return "<object>" + markup + "</object>";
+}
+
+std::string PropertyElement(std::string_view id, const std::string& markup)
+{
+    return "<property id=\"" + EscapeXMLContent(id) + "\">" + markup + "</property>";
+}
+
+std::string CreateEventHandlerXMLString(const std::string& markup)
+{
+    return InvokeElement("ExtensionEventHandler_2_0", markup);
+}
+
 std::string CreateStageManagerRequestXMLString(const std::string& name)
 {
     return InvokeElement(name, "");
@@ -110,9 +133,9 @@ std::string CreateStageManagerRequestXMLString(const std::string& name, const st
 std::string CreateMenuItemClickEventXMLString(const std::string& extensionId, const std::string& eventName,
                                               const std::string& menuItemId, const std::string& menuItemName)
 {
-    const std::string details = "<object>" + PropertyElement("menuItemId", menuItemId) +
-                                PropertyElement("menuItemName", menuItemName) + "</object>";
-    return InvokeElement(kEventHandlerName, StringElement(extensionId) + StringElement(eventName) + details);
+    const std::string details = PropertyElement("menuItemId", StringElement(menuItemId)) +
+                                PropertyElement("menuItemName", StringElement(menuItemName));
+    return CreateEventHandlerXMLString(StringElement(extensionId) + StringElement(eventName) + ObjectElement(details));
 }
 
 std::string CreateSimplePanelEventXMLString(const std::string& eventName, const std::string& eventType,
@@ -120,8 +143,9 @@ std::string CreateSimplePanelEventXMLString(const std::string& eventName, const 
 {
     std::string arguments = StringElement(extensionId) + StringElement(eventName);
     if (!eventType.empty() && !name.empty())
-        arguments += "<object>" + PropertyElement("eventType", eventType) + PropertyElement("name", name) + "</object>";
-    return InvokeElement(kEventHandlerName, arguments);
+        arguments += ObjectElement(PropertyElement("eventType", StringElement(eventType)) +
+                                   PropertyElement("name", StringElement(name)));
+    return CreateEventHandlerXMLString(arguments);
 }
 
 int ParseExternalInterfaceXML(const char* xml, std::string& name, std::vector<std::string>& arguments)

@@ -8,7 +8,8 @@
 
 namespace vora {
 
-// Replaces the five special characters, so that the text can stand in an element or an attribute.
+// Makes a text fit to stand in an element or an attribute. The five special characters become entities, and those
+// that XML cannot carry in any form, such as U+0001, become U+FFFD.
 std::string EscapeXMLContent(std::string_view text);
 IKZString* EscapeXMLContent(IKZString* text);
 
@@ -19,7 +20,16 @@ std::string EscapeUnlessMarkup(std::string_view text);
 IKZString* GetXmlValue(IKZString* xml, IKZString* xpath);
 IKZString* GetXmlValueFromEvaluator(xml::IXPathEvaluator* evaluator, IKZString* xpath);
 
-// Calls into player content. They escape every argument themselves.
+// The typed values that extensions exchange with the library. Texts and ids are escaped, markup is not.
+std::string StringElement(std::string_view text);
+std::string BooleanElement(bool value);
+std::string ObjectElement(const std::string& markup);
+std::string PropertyElement(std::string_view id, const std::string& markup);
+
+// A call of a player extension's event handler, with a run of such values as its arguments.
+std::string CreateEventHandlerXMLString(const std::string& markup);
+
+// Other calls into player content. They escape every argument themselves.
 std::string CreateStageManagerRequestXMLString(const std::string& name);
 std::string CreateStageManagerRequestXMLString(const std::string& name, const std::string& argument);
 std::string CreateMenuItemClickEventXMLString(const std::string& extensionId, const std::string& eventName,
