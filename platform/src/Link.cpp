@@ -52,13 +52,13 @@ public:
 
     void Expect(uint32_t serial)
     {
-        std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_mutex);
         m_answers[serial].reset();
     }
 
     std::optional<Message> TakeCall()
     {
-        std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_mutex);
         if (m_calls.empty())
             return std::nullopt;
         Message call = std::move(m_calls.front());
@@ -69,7 +69,7 @@ public:
     // Ends the expectation, answered or not.
     std::optional<Message> TakeAnswer(uint32_t serial)
     {
-        std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_mutex);
         return std::move(m_answers.extract(serial).mapped());
     }
 
@@ -104,14 +104,14 @@ Message Refuse(const Message& call, const std::string& reason)
     return {Message::Kind::Failure, call.serial, {}, LinkValues{reason}};
 }
 
-class SocketLink : public Link, public std::enable_shared_from_this<SocketLink> {
+class SocketLink final : public Link, public std::enable_shared_from_this<SocketLink> {
 public:
     explicit SocketLink(std::optional<std::chrono::milliseconds> answerLimit)
         : m_answerLimit(answerLimit ? Clock::duration(*answerLimit) : Clock::duration::max())
     {
     }
 
-    ~SocketLink() override { SocketLink::Invalidate(); }
+    ~SocketLink() override { Invalidate(); }
 
     bool Register(const std::string& name) override
     {

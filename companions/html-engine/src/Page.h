@@ -7,7 +7,7 @@
 namespace html_engine {
 
 // The extension's page, with window.harbex in its local documents.
-class Page : public QWebEnginePage {
+class Page final : public QWebEnginePage {
 public:
     // The page's console goes to standard error, as far as the library's log level admits.
     Page(Library library, QString extensionId, int logLevel);

@@ -10,7 +10,7 @@ namespace html_engine {
 
 // What the user sees of the engine: the page's view, with the windows that it opens on top (popups, tool tips and
 // dialogs). Sends a frame to the library whenever one of them changes.
-class Screen : public QObject {
+class Screen final : public QObject {
 public:
     Screen(Library library, QWidget& view);
 

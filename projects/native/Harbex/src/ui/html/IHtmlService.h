@@ -1,8 +1,7 @@
 #pragma once
 
+#include "Harbex.h"
 #include "core/IService.h"
-
-#include <Harbex.h>
 
 namespace vora::services::ui::html {
 
