@@ -25,6 +25,8 @@
 #include "services/ISkelwinService.h"
 #include "services/IVerificationService.h"
 #include "services/IYDMService.h"
+#include "ui/IUIService.h"
+#include "ui/html/IHtmlService.h"
 #include "ui/menu/IMenuService.h"
 #include "ui/stagemanager/IStageManagerController.h"
 #include "ui/stagemanager/IStageManagerRegistry.h"
@@ -71,6 +73,8 @@ void StartBasicServices(IServiceLocator* locator, const HarbexHostData& hostData
     Register(locator, services::ui::yole::IYoleService::Create(hostData.unloadPolicy, !hostData.yoleVersion));
     Register(locator, services::ui::menu::IMenuService::Create());
     Register(locator, services::harbex::IVerificationService::Service());
+    Register(locator, services::ui::html::IHtmlService::Create(hostData.unloadPolicy));
+    Register(locator, services::ui::IUIService::Create(&hostData));
     Register(locator, IApplicationCallbacks::Create(&hostData));
 }
 
