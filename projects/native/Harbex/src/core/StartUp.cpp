@@ -13,6 +13,7 @@
 #include "extension/IExtensionLoadService.h"
 #include "extension/IExtensionRegistry.h"
 #include "extension/IExtensionUpdateManager.h"
+#include "extension/IInfoDumper.h"
 #include "extension/ILocalizationService.h"
 #include "host/IAppServices.h"
 #include "host/IApplicationCallbacks.h"
@@ -60,6 +61,7 @@ void StartBasicServices(IServiceLocator* locator, const HarbexHostData& hostData
     StartLogging(environment->GetAppName()->CString());
     SetLogLevel(GetAsFoundationLogLevel());
 
+    Register(locator, services::infodumper::IInfoDumper::Create());
     Register(locator, environment);
     Register(locator, stagemanager::IStageManagerRegistry::StageManagerRegistry());
     Register(locator, job::IJobManager::JobManager());

@@ -1,0 +1,84 @@
+#include "ExtensionTest.h"
+
+#include "commands/CmdGetLocalizedValues.h"
+#include "core/HarbexException.h"
+#include "extension/ILocalizationService.h"
+#include "extension/PropertyParser.h"
+
+namespace vora::extension::tests {
+namespace {
+
+using LocalizationTest = ExtensionTest;
+using Properties = std::map<std::string, std::string>;
+
+Properties ToProperties(IKZMap* map)
+{
+    Properties properties;
+    for (auto [key, value] : Entries(map))
+        properties[Text(key)] = value ? Text(value) : "(null)";
+    return properties;
+}
+
+Properties Parse(const std::string& text)
+{
+    return ToProperties(
+        services::harbex::PropertyParser::ParseFile(MakeRef<kzfoundation::tests::TrickleChannel>(text)));
+}
+
+TEST_F(LocalizationTest, ReadsTheGrammarOfPropertiesFiles)
+{
+    const std::pair<std::string, Properties> cases[] = {
+        {"a=1\r\na=2\rb:3\nc = = 4 \n", {{"a", "1"}, {"b", "3"}, {"c", "4 "}}},
+        {"a\nb=\nc=\t\n=x", {{"a", "(null)"}, {"b", "(null)"}, {"c", ""}, {"", "x"}}},
+        {"a\tb", {{"a\tb", "(null)"}}},
+        {" \t# a=1\\\n!b=2\n\nc#=3", {{"c#", "3"}}},
+        {"a=1\\\n \t2\\\n#3\nb=4\\", {{"a", "12#3"}, {"b", "4"}}},
+        {"a\\\n  b=1\nc\\\n #d=2\ne\\", {{"ab", "1"}, {"c", "(null)"}, {"e", "(null)"}}},
+        {"a\\=b=c\nd\\u0041=\\  x", {{"a", "b=c"}, {"dA", "  x"}}},
+        {R"(a=\n\r\t\q\u00e9\ud83d\ude00\\)", {{"a", "\n\r\tqé😀\\"}}},
+    };
+    for (const auto& [text, properties] : cases)
+        EXPECT_EQ(Parse(text), properties) << text;
+
+    std::string endless = "a=";
+    for (int line = 0; line < 200'000; ++line)
+        endless += "\\\n";
+    EXPECT_EQ(Parse(endless + "end"), (Properties{{"a", "end"}}));
+}
+
+TEST_F(LocalizationTest, KeepsAFileOnceItCouldBeRead)
+{
+    Start();
+    auto* service = m_host.Get<services::harbex::ILocalizationService>();
+    const fs::path file = m_host.root.Path() / "messages.properties";
+    IKZString* path = String(file);
+    EXPECT_THROW(service->GetLocalizedStrings(path), KZFileNotFound);
+    test::WriteFile(file, "a=\\u004");
+    EXPECT_THROW(service->GetLocalizedStrings(path), KZOutOfRange);
+
+    test::WriteFile(file, "a=12abc\nempty=");
+    EXPECT_EQ(service->GetLocalizedNumber(path, "a"_kz, nullptr)->IntValue(), 12);
+    fs::remove(file);
+    EXPECT_EQ(Text(service->GetLocalizedString(path, "a"_kz, nullptr)), "12abc");
+    EXPECT_EQ(Text(service->GetLocalizedString(path, "empty"_kz, "default"_kz)), "default");
+    EXPECT_EQ(service->GetLocalizedNumber(path, "none"_kz, IKZNumber::Create(7))->IntValue(), 7);
+}
+
+TEST_F(LocalizationTest, TheCommandAnswersAnExtensionsTexts)
+{
+    test::WriteFile(Install({.id = "a"}) / "locale/en_US/messages.properties", "key=text");
+    Install({.id = "plain"});
+    Start();
+    const auto values = [this](const char* id, HarbexErrorCode expected) {
+        auto* command = commands::CmdGetLocalizedValues::Command(m_host.Context(), String(id));
+        EXPECT_EQ(command->Execute(), expected);
+        return command->GetLocalizedValues();
+    };
+    EXPECT_EQ(ToProperties(values("a", HarbexErrorCode_success)), (Properties{{"key", "text"}}));
+    EXPECT_EQ(values("plain", HarbexErrorCode_success)->Count(), 0);
+    EXPECT_EQ(values("unknown", HarbexErrorCode_extensionNotFound), nullptr);
+    EXPECT_THROWS(values("", {}), HarbexException, "CmdGetLocalizedValues: extensionID not set");
+}
+
+} // namespace
+} // namespace vora::extension::tests
