@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <limits>
 
 namespace platform {
@@ -22,6 +24,17 @@ Qt::WindowFlags FlagsOf(WindowStyle style, WindowLevel level)
     if (style == WindowStyle::Borderless)
         return kind | Qt::FramelessWindowHint;
     return kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+}
+
+// The active one of the host's ordinary windows, or else any that is visible.
+QWindow* FindHostWindow()
+{
+    QWindow* found = nullptr;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->type() == Qt::Window && window->isVisible() && (!found || window->isActive()))
+            found = window;
+    }
+    return found;
 }
 
 // A nested loop that lasts until `window` is hidden, as it is when its owner deletes it.
@@ -60,6 +73,12 @@ class DragLoop final : public WindowLoop {
 public:
     DragLoop(QWidget& window, std::function<void(Point)> onDrag) : WindowLoop(window), m_onDrag(std::move(onDrag)) {}
 
+    ~DragLoop() override
+    {
+        if (m_releaseReceiver)
+            QCoreApplication::postEvent(m_releaseReceiver, m_release.release());
+    }
+
 private:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
@@ -70,7 +89,8 @@ private:
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (!mouse->buttons().testFlag(Qt::LeftButton)) {
             End();
-            QCoreApplication::postEvent(receiver, mouse->clone());
+            m_releaseReceiver = receiver;
+            m_release.reset(mouse->clone());
         } else if (isMove) {
             m_onDrag(FromQt(mouse->globalPosition() - m_start));
         }
@@ -79,6 +99,8 @@ private:
 
     std::function<void(Point)> m_onDrag;
     QPointF m_start = QCursor::pos();
+    QPointer<QObject> m_releaseReceiver;
+    std::unique_ptr<QEvent> m_release;
 };
 
 class WindowWidget final : public QWidget {
@@ -99,7 +121,14 @@ public:
 
 private:
     void resizeEvent(QResizeEvent*) override { content.SetSize(FromQt(size())); }
-    void showEvent(QShowEvent*) override { m_isClosed = false; }
+
+    // Window managers have no levels within an application, but keep a window above the one that it belongs to.
+    void showEvent(QShowEvent*) override
+    {
+        m_isClosed = false;
+        if (windowType() != Qt::Window)
+            windowHandle()->setTransientParent(FindHostWindow());
+    }
 
     void closeEvent(QCloseEvent* event) override
     {

@@ -294,8 +294,8 @@ bool Display::WaitForActiveWindow(const std::string& title) const
 
 std::uint32_t Display::WindowId(const std::string& title) const
 {
-    const xcb_window_t window = m_connection->Find(title);
-    if (!window)
+    xcb_window_t window = 0;
+    if (!WaitUntil([&] { return (window = m_connection->Find(title)) != 0; }))
         throw std::runtime_error("No window is called " + title);
     return window;
 }

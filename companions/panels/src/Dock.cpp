@@ -126,7 +126,8 @@ void Dock::SetMinimized(bool isMinimized)
         return;
     TabPane()->setMaximumHeight(isMinimized ? 0 : QWIDGETSIZE_MAX);
     m_palette->parentWidget()->setVisible(!isMinimized);
-    setMaximumHeight(isMinimized ? ChromeSize().height() : QWIDGETSIZE_MAX);
+    TabPane()->layout()->activate();
+    layout()->activate();
     ApplyPreferredSize();
     ReportVisibility();
 }
