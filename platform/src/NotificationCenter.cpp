@@ -45,7 +45,7 @@ void NotificationCenter::Post(std::string_view name, void* object)
 
 std::shared_ptr<const NotificationCenter::Observers> NotificationCenter::Snapshot()
 {
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_observers;
 }
 
@@ -53,7 +53,7 @@ void NotificationCenter::Change(const std::function<void(Observers&)>& change)
 {
     // Outlives the lock: a handler that goes with it may own observations of its own.
     std::shared_ptr<const Observers> previous;
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     auto changed = std::make_shared<Observers>(*m_observers);
     change(*changed);
     previous = std::exchange(m_observers, std::move(changed));

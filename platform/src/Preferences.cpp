@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using Type = PreferenceValue::Type;
 
-template <typename T, auto Free>
+template <class T, auto Free>
 using Owned = std::unique_ptr<T, decltype([](T* pointer) { Free(pointer); })>;
 using Plist = Owned<void, plist_free>;
 
@@ -77,7 +77,7 @@ Owned<DIR, closedir> LockFolder(const fs::path& folder)
     return handle;
 }
 
-template <typename T>
+template <class T>
 T ValueOf(plist_t node, void (*get)(plist_t, T*))
 {
     T value{};

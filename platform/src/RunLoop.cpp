@@ -63,13 +63,13 @@ private:
 
     size_t Count()
     {
-        std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_mutex);
         return m_waiting.size();
     }
 
     Work Take()
     {
-        std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_mutex);
         if (m_waiting.empty())
             return {};
         Work work = std::move(m_waiting.front());

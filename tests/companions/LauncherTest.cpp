@@ -44,12 +44,12 @@ protected:
     bool Hears(const std::string& sender, const Texts& expected)
     {
         const auto heard = [&] {
-            std::lock_guard lock(m_mutex);
+            const std::lock_guard lock(m_mutex);
             return m_heard[sender].size();
         };
         if (!WaitUntil([&] { return heard() >= expected.size(); }))
             return false;
-        std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_mutex);
         return m_heard[sender] == expected;
     }
 
@@ -61,7 +61,7 @@ private:
     static void OnEvent(void* context, EventData_* event)
     {
         auto* self = static_cast<LauncherTest*>(context);
-        std::lock_guard lock(self->m_mutex);
+        const std::lock_guard lock(self->m_mutex);
         self->m_heard[event->appId].push_back(event->data);
         FreeEventData(event);
     }

@@ -27,13 +27,13 @@ ScriptedLauncher::ScriptedLauncher(const TestRoot& root)
 ScriptedLauncher::~ScriptedLauncher()
 {
     s_current = nullptr;
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     EXPECT_EQ(m_unfreed, 0) << "records of the launcher were not given back";
 }
 
 void ScriptedLauncher::On(const std::string& function, Script script)
 {
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     m_scripts[function] = std::move(script);
 }
 
@@ -44,14 +44,14 @@ void ScriptedLauncher::On(const std::string& function, const Answer& answer)
 
 std::vector<ScriptedLauncher::Texts> ScriptedLauncher::Calls(const std::string& function) const
 {
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_calls.contains(function) ? m_calls.at(function) : std::vector<Texts>();
 }
 
 void ScriptedLauncher::Emit(const std::string& type, const std::string& data, bool failed)
 {
     ASSERT_TRUE(WaitUntil([this] {
-        std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_mutex);
         return m_callback != nullptr;
     }));
     Deliver({.type = type.c_str(), .data = data.c_str(), .failed = failed});
@@ -74,14 +74,14 @@ Status_ ScriptedLauncher::Call(const char* function, const Texts& arguments)
 
 void ScriptedLauncher::Free(const char* text)
 {
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     m_unfreed -= text != nullptr;
     std::free(const_cast<char*>(text));
 }
 
 void ScriptedLauncher::SetCallback(LauncherEventCallback callback, void* context)
 {
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     m_callback = nullptr;
     if (callback)
         m_callback = std::bind_front(callback, context);

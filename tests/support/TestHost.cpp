@@ -71,10 +71,15 @@ TestHost::TestHost()
 
 TestHost::~TestHost()
 {
-    if (vora::internal::gHarbexInstance)
+    if (IsSetUp())
         Terminate();
     RunPending();
     s_host = nullptr;
+}
+
+bool TestHost::IsSetUp() const
+{
+    return vora::internal::gHarbexInstance;
 }
 
 void TestHost::SetCallbacks()

@@ -34,6 +34,7 @@ public:
     // Links the real launcher into the root, unless a launcher is there already.
     [[nodiscard]] HarbexErrorCode SetUp(bool offline = false);
     HarbexErrorCode Terminate();
+    bool IsSetUp() const;
 
     vora::IServiceContext* Context() const { return vora::internal::IHarbex::GetInstance()->GetServiceContext(); }
     template <class T>

@@ -1,5 +1,7 @@
 #include "EventBus.h"
 
+#include "Check.h"
+
 #include <algorithm>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -23,7 +25,7 @@ EventBus::EventBus()
 EventBus::~EventBus()
 {
     {
-        std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
     Wake();
@@ -32,7 +34,7 @@ EventBus::~EventBus()
 
 void EventBus::Subscribe(Receiver receiver)
 {
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     m_receivers.push_back(std::move(receiver));
 }
 
@@ -42,7 +44,7 @@ void EventBus::Broadcast(const Message& message)
     if (bytes->size() > Outbox::kCapacity)
         throw std::length_error("The event is too large");
 
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     for (const std::string& member : m_rendezvous.Members()) {
         if (m_outboxes.contains(member))
             continue;
@@ -60,9 +62,9 @@ void EventBus::Run()
         Sockets watched = SocketsToWatch();
         poll(watched.data(), watched.size(), Timeout());
         eventfd_t count;
-        eventfd_read(m_wakeUp, &count);
+        eventfd_read(m_wakeUp.Get(), &count);
 
-        m_inboxes.remove_if([&](Inbox& inbox) { return Happened(watched, inbox.socket, ~0) && !Receive(inbox); });
+        m_inboxes.remove_if([&](Inbox& inbox) { return Happened(watched, inbox.socket.Get(), ~0) && !Receive(inbox); });
         if (m_cannotAccept || Happened(watched, m_rendezvous.Listener(), POLLIN))
             Accept();
         FlushOutboxes(watched);
@@ -71,18 +73,18 @@ void EventBus::Run()
 
 bool EventBus::IsFinished()
 {
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_stopping && std::ranges::none_of(m_outboxes, [](const auto& each) { return each.second.IsDraining(); });
 }
 
 EventBus::Sockets EventBus::SocketsToWatch()
 {
-    Sockets sockets{{m_wakeUp, POLLIN}};
+    Sockets sockets{{m_wakeUp.Get(), POLLIN}};
     if (!m_cannotAccept)
         sockets.push_back({m_rendezvous.Listener(), POLLIN});
     for (const Inbox& inbox : m_inboxes)
-        sockets.push_back({inbox.socket, POLLIN});
-    std::lock_guard lock(m_mutex);
+        sockets.push_back({inbox.socket.Get(), POLLIN});
+    const std::lock_guard lock(m_mutex);
     for (const auto& [member, outbox] : m_outboxes)
         sockets.push_back({outbox.Socket(), static_cast<short>(outbox.IsEmpty() ? 0 : POLLOUT)});
     return sockets;
@@ -92,7 +94,7 @@ EventBus::Sockets EventBus::SocketsToWatch()
 int EventBus::Timeout()
 {
     constexpr int kRetryMilliseconds = 100;
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_stopping || m_cannotAccept ? kRetryMilliseconds : -1;
 }
 
@@ -108,7 +110,7 @@ void EventBus::Accept()
 bool EventBus::Receive(Inbox& inbox)
 {
     char bytes[64 * 1024];
-    const ssize_t count = recv(inbox.socket, bytes, sizeof bytes, 0);
+    const ssize_t count = recv(inbox.socket.Get(), bytes, sizeof bytes, 0);
     if (count <= 0)
         return count < 0 && errno == EAGAIN;
 
@@ -124,7 +126,7 @@ bool EventBus::Receive(Inbox& inbox)
 
 void EventBus::FlushOutboxes(const Sockets& watched)
 {
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex);
     std::erase_if(m_outboxes,
                   [&](const auto& each) { return Happened(watched, each.second.Socket(), POLLHUP | POLLERR); });
     for (auto& [member, outbox] : m_outboxes)
@@ -133,7 +135,7 @@ void EventBus::FlushOutboxes(const Sockets& watched)
 
 void EventBus::Wake()
 {
-    eventfd_write(m_wakeUp, 1);
+    eventfd_write(m_wakeUp.Get(), 1);
 }
 
 } // namespace launcher

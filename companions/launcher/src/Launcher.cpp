@@ -17,7 +17,7 @@ std::mutex s_busMutex;
 Status_ WithBus(const std::function<void(EventBus&)>& work)
 {
     try {
-        std::lock_guard lock(s_busMutex);
+        const std::lock_guard lock(s_busMutex);
         if (!s_bus)
             s_bus = new EventBus;
         work(*s_bus);
@@ -29,7 +29,7 @@ Status_ WithBus(const std::function<void(EventBus&)>& work)
 
 std::unique_ptr<EventBus> TakeBus()
 {
-    std::lock_guard lock(s_busMutex);
+    const std::lock_guard lock(s_busMutex);
     return std::unique_ptr<EventBus>(std::exchange(s_bus, nullptr));
 }
 

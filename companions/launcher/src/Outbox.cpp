@@ -23,7 +23,7 @@ void Outbox::Flush()
 {
     while (!IsEmpty()) {
         const std::string& first = *m_waiting.front();
-        const ssize_t sent = send(m_socket, first.data() + m_sentOfFirst, first.size() - m_sentOfFirst, MSG_NOSIGNAL);
+        const ssize_t sent = send(Socket(), first.data() + m_sentOfFirst, first.size() - m_sentOfFirst, MSG_NOSIGNAL);
         if (sent <= 0)
             return;
         m_lastProgress = Clock::now();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Descriptor.h"
+#include "platform/Descriptor.h"
 
 #include <chrono>
 #include <deque>
@@ -8,6 +8,8 @@
 #include <string>
 
 namespace launcher {
+
+using platform::Descriptor;
 
 // The connection to one receiver, with the messages that it has not taken yet. It never waits.
 class Outbox {
@@ -17,7 +19,7 @@ public:
 
     explicit Outbox(Descriptor socket) : m_socket(std::move(socket)) {}
 
-    int Socket() const { return m_socket; }
+    int Socket() const { return m_socket.Get(); }
     bool IsEmpty() const { return m_waiting.empty(); }
     // Whether messages are waiting and the receiver is still taking them.
     bool IsDraining() const;

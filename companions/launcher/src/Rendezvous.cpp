@@ -1,5 +1,6 @@
 #include "Rendezvous.h"
 
+#include "Check.h"
 #include "system/Folders.h"
 
 #include <fcntl.h>
@@ -22,10 +23,10 @@ Descriptor OpenPrivateFolder()
     Descriptor folder(Check(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), path.c_str()));
 
     struct stat status;
-    Check(fstat(folder, &status), path.c_str());
+    Check(fstat(folder.Get(), &status), path.c_str());
     if (status.st_uid != geteuid())
         throw std::runtime_error(path.string() + " belongs to another user");
-    Check(fchmod(folder, S_IRWXU), path.c_str());
+    Check(fchmod(folder.Get(), S_IRWXU), path.c_str());
     return folder;
 }
 
@@ -51,14 +52,14 @@ Rendezvous::Rendezvous()
 {
     // Hidden until it listens, or another process would take it for the socket of a dead one.
     const std::string hidden = PathOf("." + m_name);
-    Check(CallWithAddress(bind, m_listener, hidden), "bind");
-    Check(listen(m_listener, SOMAXCONN), "listen");
+    Check(CallWithAddress(bind, m_listener.Get(), hidden), "bind");
+    Check(listen(m_listener.Get(), SOMAXCONN), "listen");
     Check(rename(hidden.c_str(), PathOf(m_name).c_str()), "rename");
 }
 
 Rendezvous::~Rendezvous()
 {
-    unlinkat(m_folder, m_name.c_str(), 0);
+    unlinkat(m_folder.Get(), m_name.c_str(), 0);
 }
 
 std::vector<std::string> Rendezvous::Members() const
@@ -74,17 +75,17 @@ std::vector<std::string> Rendezvous::Members() const
 std::optional<Descriptor> Rendezvous::Connect(const std::string& member) const
 {
     Descriptor socket = MakeSocket();
-    if (CallWithAddress(connect, socket, PathOf(member)) == 0)
+    if (CallWithAddress(connect, socket.Get(), PathOf(member)) == 0)
         return socket;
     if (errno == ECONNREFUSED)
-        unlinkat(m_folder, member.c_str(), 0);
+        unlinkat(m_folder.Get(), member.c_str(), 0);
     return std::nullopt;
 }
 
 // The address of a socket has room for about a hundred bytes, which the path of a home folder may exceed.
 std::string Rendezvous::PathOf(const std::string& name) const
 {
-    return "/proc/self/fd/" + std::to_string(m_folder) + "/" + name;
+    return "/proc/self/fd/" + std::to_string(m_folder.Get()) + "/" + name;
 }
 
 } // namespace launcher

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "Descriptor.h"
+#include "platform/Descriptor.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace launcher {
+
+using platform::Descriptor;
 
 // Where processes find each other: a folder that only the user can enter, with one listening socket for each.
 // This process is a member for as long as the object lives. No socket made here ever blocks.
@@ -15,7 +17,7 @@ public:
     Rendezvous();
     ~Rendezvous();
 
-    int Listener() const { return m_listener; }
+    int Listener() const { return m_listener.Get(); }
 
     // This process is among them.
     std::vector<std::string> Members() const;

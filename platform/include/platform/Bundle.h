@@ -15,7 +15,7 @@ public:
     static std::optional<Bundle> OpenFramework(const std::string& folder);
 
     // The C function of that name, or null. `Function` is its type, for example `int(const char*)`.
-    template <typename Function>
+    template <class Function>
     Function* Find(const char* name) const
     {
         return reinterpret_cast<Function*>(FindSymbol(name));

@@ -43,7 +43,7 @@ private:
         NotificationCenter::Default().AddObserver(TaskEventName(), nullptr, HandleEvent);
 };
 
-class AsyncEventManager : public IAsyncEventManager {
+class AsyncEventManager final : public IAsyncEventManager {
 public:
     void Activate(IServiceContext*) override
     {

@@ -19,7 +19,7 @@ bool IsBlank(IKZString* text)
 }
 
 // One request to the launcher, whose status is kept.
-template <typename Interface>
+template <class Interface>
 class SignInCommand : public Interface {
 public:
     HarbexErrorCode Execute() override
@@ -44,7 +44,7 @@ private:
     KZRef<IKZString> m_extensionId;
 };
 
-class CmdYDMConnectImpl : public SignInCommand<CmdYDMConnect> {
+class CmdYDMConnectImpl final : public SignInCommand<CmdYDMConnect> {
 public:
     CmdYDMConnectImpl(IServiceContext* context, IKZString* extensionId) : SignInCommand(context, extensionId)
     {
@@ -64,7 +64,7 @@ private:
     KZRef<IKZMutableString> m_reference = IKZMutableString::Create();
 };
 
-class CmdYDMDisconnectImpl : public SignInCommand<CmdYDMDisconnect> {
+class CmdYDMDisconnectImpl final : public SignInCommand<CmdYDMDisconnect> {
 public:
     CmdYDMDisconnectImpl(IServiceContext* context, IKZString* extensionId, IKZString* reference)
         : SignInCommand(context, extensionId), m_reference(reference)
@@ -94,7 +94,7 @@ struct TokenRequest {
     KZRef<IKZString> scope;
 };
 
-class CmdYDMFetchAccessTokenImpl : public SignInCommand<CmdYDMFetchAccessToken> {
+class CmdYDMFetchAccessTokenImpl final : public SignInCommand<CmdYDMFetchAccessToken> {
 public:
     CmdYDMFetchAccessTokenImpl(IServiceContext* context, IKZString* extensionId, TokenRequest request)
         : SignInCommand(context, extensionId), m_request(std::move(request))
@@ -116,7 +116,7 @@ private:
     TokenRequest m_request;
 };
 
-class CmdYDMFetchAccountsImpl : public SignInCommand<CmdYDMFetchAccounts> {
+class CmdYDMFetchAccountsImpl final : public SignInCommand<CmdYDMFetchAccounts> {
 public:
     CmdYDMFetchAccountsImpl(IServiceContext* context, IKZString* reference, IKZString* extensionId, IKZString* clientId)
         : SignInCommand(context, extensionId), m_reference(reference), m_clientId(clientId)
@@ -139,7 +139,7 @@ private:
     KZRef<IKZMutableString> m_accounts = IKZMutableString::Create();
 };
 
-class CmdYDMSetProxyCredentialsImpl : public SignInCommand<CmdYDMSetProxyCredentials> {
+class CmdYDMSetProxyCredentialsImpl final : public SignInCommand<CmdYDMSetProxyCredentials> {
 public:
     CmdYDMSetProxyCredentialsImpl(IServiceContext* context, IKZString* extensionId, IKZString* userName,
                                   IKZString* password)

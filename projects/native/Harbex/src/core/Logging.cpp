@@ -12,7 +12,7 @@ namespace {
 using kzfoundation::thread::KZRecursiveMutex;
 
 // Opens its file for the first line that passes the level, so a host that logs nothing leaves none behind.
-class DelayedFileLogger : public IKZLog {
+class DelayedFileLogger final : public IKZLog {
 public:
     static IKZLog* Logger(const char* appName)
     {

@@ -18,7 +18,7 @@ struct OwningEvent : Event {
     const EventData texts;
 };
 
-class EventFactory : public IEventFactory {
+class EventFactory final : public IEventFactory {
 public:
     void Activate(IServiceContext* context) override
     {

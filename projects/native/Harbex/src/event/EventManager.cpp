@@ -23,13 +23,13 @@ public:
     // Once this returns, no thread is inside the previous target.
     void ForwardTo(IEventDataListener* target)
     {
-        std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_mutex);
         m_target = target;
     }
 
     void OnEvent(const EventData& event) override
     {
-        std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_mutex);
         if (m_target)
             m_target->OnEvent(event);
     }
@@ -42,7 +42,7 @@ private:
 constinit GlobalEventListener s_globalEventListener;
 
 // Loading the launcher may be slow, so set-up leaves it to a thread.
-class Registration : public IKZRunnable {
+class Registration final : public IKZRunnable {
 public:
     explicit Registration(IDYServiceManager* serviceManager) : m_serviceManager(serviceManager) {}
 
@@ -60,7 +60,7 @@ struct EventListener {
     bool silenced = false;
 };
 
-class EventManager : public IEventManager, public IEventDataListener {
+class EventManager final : public IEventManager, public IEventDataListener {
 public:
     ~EventManager() override { Stop(); }
 
@@ -125,7 +125,7 @@ public:
 private:
     using Listeners = std::vector<std::shared_ptr<EventListener>>;
 
-    class DispatchEventTask : public internal::ITask {
+    class DispatchEventTask final : public internal::ITask {
     public:
         DispatchEventTask(EventManager* manager, EventData event) : m_manager(manager), m_event(std::move(event)) {}
 

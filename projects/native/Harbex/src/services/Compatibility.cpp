@@ -13,7 +13,7 @@ constexpr const char* kTargetId = "QZL";
 constexpr const char* kNoticeName = "HarbexNetworkStateChange";
 constexpr const char* kEventTypes[] = {event::EVENT_TYPE_VORA_USER_ONLINE, event::EVENT_TYPE_VORA_USER_OFFLINE};
 
-class Compatibility : public ICompatibility {
+class Compatibility final : public ICompatibility {
 public:
     void Activate(IServiceContext* context) override
     {

@@ -15,7 +15,7 @@ constexpr const char* kClientId = "com.orvel.vora.harbex";
 constexpr double kShutdownWaitSeconds = 5.0;
 
 // Whatever goes wrong on the way to the launcher reaches the caller as one kind of failure.
-template <typename Call>
+template <class Call>
 auto Guarded(const char* generalMessage, Call call)
 {
     try {
@@ -45,7 +45,7 @@ void AssertSet(const void* argument, const char* name)
     HarbexException::Assert(argument, HarbexErrorCode_invalidParam, "%s is not set", name);
 }
 
-class DYServiceManager : public IDYServiceManager {
+class DYServiceManager final : public IDYServiceManager {
 public:
     void Activate(IServiceContext* context) override
     {
@@ -248,7 +248,7 @@ private:
     const KZRef<IKZString> m_asyncToken = IKZString::FormatRef("%d", ++s_lastToken);
 };
 
-class AsyncCheckForUpdates : public AsyncCall {
+class AsyncCheckForUpdates final : public AsyncCall {
 public:
     AsyncCheckForUpdates(DYServiceManager* serviceManager, IKZString* appName, IKZString* updateUrl, IKZString* eTag,
                          ICheckForUpdatesListener* listener)
@@ -259,7 +259,7 @@ public:
     }
 
 private:
-    class CheckForUpdatesTask : public internal::ITask {
+    class CheckForUpdatesTask final : public internal::ITask {
     public:
         CheckForUpdatesTask(AsyncCheckForUpdates* call, UpdateExtensionsData result)
             : m_call(call), m_result(std::move(result))

@@ -11,6 +11,7 @@
 #include "xml/IXPathEvaluator.h"
 
 #include <optional>
+#include <unistd.h>
 
 namespace vora::services::debug {
 namespace {
@@ -101,7 +102,7 @@ private:
 
     void AddManifest(IKZString* location)
     {
-        if (!IKZFile::Exists(location))
+        if (access(location->CString(), F_OK) != 0)
             return LogWarn("DebugHandler: Extension Manifest not found <%@>", location);
         IExtensionManifest* manifest = IExtensionManifestFactory::ExtensionManifestFromFile(m_context, location);
         if (!manifest->IsValid())
@@ -142,7 +143,7 @@ private:
     KZRef<IKZString> m_appId;
 };
 
-class DebugHandler : public IDebugHandler {
+class DebugHandler final : public IDebugHandler {
 public:
     void Activate(IServiceContext* context) override
     {

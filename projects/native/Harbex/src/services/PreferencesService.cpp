@@ -5,7 +5,7 @@
 namespace vora::services::harbex {
 namespace {
 
-class PreferencesService : public IPreferencesService {
+class PreferencesService final : public IPreferencesService {
 public:
     bool GetAdminOnlinePref() override { return vora::GetAdminOnlinePref(); }
     bool GetUserOnlinePref() override { return vora::GetUserOnlinePref(); }

@@ -26,7 +26,7 @@ class Launcher {
 public:
     explicit Launcher(std::optional<platform::Bundle> bundle) : m_bundle(std::move(bundle)) {}
 
-    template <typename Function>
+    template <class Function>
     Function* Resolve(const char* name) const
     {
         Function* function = m_bundle ? m_bundle->Find<Function>(name) : nullptr;
@@ -49,7 +49,7 @@ public:
         return result;
     }
 
-    template <typename Function, typename... Arguments>
+    template <class Function, class... Arguments>
     Status Call(const char* name, Arguments... arguments) const
     {
         return Take(Resolve<Function>(name)(arguments...));
@@ -85,10 +85,10 @@ void ReceiveEvent(void* listener, EventData_* record) noexcept
     }
 }
 
-class ServiceManager : public IServiceManagerAPI {
+class ServiceManager final : public IServiceManagerAPI {
 public:
     explicit ServiceManager(std::string path) : m_path(std::move(path)) {}
-    ~ServiceManager() override { ServiceManager::Terminate(); }
+    ~ServiceManager() override { Terminate(); }
 
     Status YDMConnect(const std::string& callerId, std::string& reference) override
     {
@@ -173,7 +173,7 @@ public:
 private:
     Launcher Open()
     {
-        std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_mutex);
         if (!m_bundle)
             m_bundle = platform::Bundle::OpenLibrary(m_path);
         return Launcher(m_bundle);

@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* kProductFamily = "VQ";
 
-class SkelwinService : public ISkelwinService {
+class SkelwinService final : public ISkelwinService {
 public:
     ~SkelwinService() override
     {
@@ -39,20 +39,24 @@ private:
     bool EnsureSession()
     {
         if (!m_session && GetSkelwinOptInState() == 1)
-            StartSession(SkelwinUtil::GetSkelwinLibPath());
+            StartSession();
         return m_session != nullptr;
     }
 
-    void StartSession(const std::string& path)
+    void StartSession()
     {
-        if (!m_framework)
-            m_framework = SkelwinUtil::LoadLibAndFunctions(path);
+        // The search may walk a large tree, so it is not repeated.
+        if (!m_path) {
+            m_path = SkelwinUtil::GetSkelwinLibPath();
+            m_framework = SkelwinUtil::LoadLibAndFunctions(*m_path);
+        }
         if (!m_framework)
             return;
-        m_framework->Initialize(kProductFamily, true, IKZFile::DirName(IKZString::Create(path))->CString());
+        m_framework->Initialize(kProductFamily, true, IKZFile::DirName(IKZString::Create(*m_path))->CString());
         m_framework->StartSession(&m_session, kProductFamily, "VORA", "4.0", nullptr, nullptr);
     }
 
+    std::optional<std::string> m_path;
     std::optional<SkelwinFramework> m_framework;
     SkelwinFramework::Session m_session = nullptr;
 };

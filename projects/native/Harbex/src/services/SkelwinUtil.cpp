@@ -5,10 +5,26 @@
 namespace vora::services::skelwin {
 namespace {
 
+void LogFailure(const IKZException& exception)
+{
+    LogError("Can't find Skelwin library.(%@)", exception.GetMessage());
+}
+
 bool IsFolderAndNoLink(IKZString* path)
 {
     struct stat status;
     return lstat(path->CString(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A folder that cannot be read counts as empty, so that the search goes on.
+IKZList* ChildrenOf(IKZString* folder)
+{
+    try {
+        return IKZFile::ListChildren(folder);
+    } catch (const IKZException& exception) {
+        LogFailure(exception);
+        return nullptr;
+    }
 }
 
 // An application keeps its executable in Contents/MacOS, and its frameworks somewhere in Contents.
@@ -20,7 +36,7 @@ IKZString* SearchApplication()
     return IKZFile::Exists(nearest) ? nearest : SkelwinUtil::FindLibrary(contents, name);
 }
 
-template <typename Function>
+template <class Function>
 bool Resolve(const platform::Bundle& bundle, const char* name, Function*& function)
 {
     function = bundle.Find<Function>(name);
@@ -36,7 +52,7 @@ std::string SkelwinUtil::GetSkelwinLibPath()
         if (s_path.empty())
             s_path = ToUTF8(SearchApplication());
     } catch (const IKZException& exception) {
-        LogError("Can't find Skelwin library.(%@)", exception.GetMessage());
+        LogFailure(exception);
     }
     return s_path;
 }
@@ -47,7 +63,7 @@ IKZString* SkelwinUtil::FindLibrary(IKZString* folder, IKZString* name)
         return folder;
     if (!IsFolderAndNoLink(folder))
         return nullptr;
-    for (IKZString* child : Each<IKZString>(IKZFile::ListChildren(folder))) {
+    for (IKZString* child : Each<IKZString>(ChildrenOf(folder))) {
         if (IKZString* found = FindLibrary(IKZFile::Join(folder, child), name))
             return found;
     }

@@ -19,7 +19,7 @@ struct Signer : QCertificateInfo {
     bool IsMaker() const { return osTrustResult == 1 && commonName && commonName == kMakerPublisherName; }
 };
 
-class VerificationService : public IVerificationService {
+class VerificationService final : public IVerificationService {
 public:
     void Activate(IServiceContext* context) override { m_context = context; }
     void Deactivate(IServiceContext*) override { m_context.Reset(); }

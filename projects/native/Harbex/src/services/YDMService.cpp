@@ -8,7 +8,7 @@
 #include "core/HarbexException.h"
 #include "core/ResourceUtility.h"
 #include "event/IEventManager.h"
-#include "xml/XmlHelpers.h"
+#include "services/AccessToken.h"
 
 namespace vora::services::harbex {
 namespace {
@@ -28,7 +28,7 @@ IKZString* RequiredText(const char* text, const char* name)
     return IKZString::Create(text);
 }
 
-template <typename Cmd, typename... Texts>
+template <class Cmd, class... Texts>
 Cmd* Run(IServiceContext* context, Texts*... texts)
 {
     Cmd* command = Cmd::Command(context, texts...);
@@ -36,7 +36,7 @@ Cmd* Run(IServiceContext* context, Texts*... texts)
     return command;
 }
 
-class YDMService : public IYDMService {
+class YDMService final : public IYDMService {
 public:
     void Activate(IServiceContext* context) override
     {
@@ -114,8 +114,8 @@ private:
     static void OnToken(const event::Event* event, void* self)
     {
         const TokenCallback callback = static_cast<YDMService*>(self)->m_tokenCallback;
-        if (IKZString* details = callback ? GetXmlValue(IKZString::Create(event->data), "details"_kz) : nullptr)
-            callback(DecodeBase64(ToUTF8(details)).c_str());
+        if (const auto answer = callback ? ReadAccessTokenAnswer(event->data) : std::nullopt)
+            callback(answer->c_str());
     }
 
     KZRef<IServiceContext> m_context;

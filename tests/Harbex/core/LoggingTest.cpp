@@ -1,0 +1,77 @@
+#include "core/Logging.h"
+
+#include "support/TestRoot.h"
+
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+namespace vora {
+namespace {
+
+using namespace test;
+using testing::MatchesRegex;
+
+// A process has one log file for good, so each run of a host is a child.
+void RunHost(const char* name, IKZLog::Level level, const std::function<void()>& work)
+{
+    const auto run = [&] {
+        const AutoReleasePoolScope pool;
+        StartLogging(name);
+        SetLogLevel(level);
+        work();
+        _exit(0);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(Logging, TheFileIsMadeByTheFirstLineThatPassesAndEachRunStartsAnew)
+{
+    const TestRoot root;
+    RunHost("Host", IKZLog::kOff, [] { LogError("unheard"); });
+    RunHost("Host", IKZLog::kError, [] { LogInfo("unheard"); });
+    EXPECT_FALSE(fs::exists(root.LogFolder()));
+
+    RunHost("Host", IKZLog::kAll, [] { LogDebug("an earlier run"); });
+    RunHost("Host", IKZLog::kError, [] {
+        StartLogging("Other");
+        LogError("first");
+        LogWarn("unheard");
+        SetLogLevel(IKZLog::kWarn);
+        kzfoundation::util::Log(IKZLog::kWarn, "100%s"_kz);
+    });
+    EXPECT_THAT(ReadFile(root.LogFolder() / "vora4-Host.log"),
+                MatchesRegex("\xEF\xBB\xBF"
+                             "[-0-9: ]{22}INFO  Harbex version : 4\\.0\\.2\\.35\n"
+                             "[-0-9: ]{22}INFO  LogLevel : 1\n"
+                             "[-0-9: ]{22}ERROR first\n"
+                             "[-0-9: ]{22}WARN  100%s\n"));
+    EXPECT_EQ(CountEntries(root.LogFolder()), 1);
+}
+
+TEST(Logging, NoHostNameLeadsOutOfTheFolder)
+{
+    const TestRoot root;
+    fs::create_directories(root.LogFolder() / "vora4-a");
+    for (const char* name : {"a/../../b", static_cast<const char*>(nullptr)})
+        RunHost(name, IKZLog::kError, [] { LogError("line"); });
+
+    EXPECT_TRUE(fs::exists(root.LogFolder() / "vora4-a_.._.._b.log"));
+    EXPECT_TRUE(fs::exists(root.LogFolder() / "vora4-NONAME.log"));
+    EXPECT_EQ(CountEntries(root.LogFolder().parent_path()), 1);
+}
+
+TEST(Logging, ALineThatCannotBeWrittenIsDroppedAndTheNextTriesAgain)
+{
+    const TestRoot root;
+    WriteFile(root.LogFolder(), "a file in the way");
+    RunHost("Host", IKZLog::kError, [&] {
+        LogError("dropped");
+        fs::remove(root.LogFolder());
+        LogError("kept");
+    });
+    EXPECT_THAT(ReadFile(root.LogFolder() / "vora4-Host.log"),
+                MatchesRegex(".*LogLevel : 1\n[-0-9: ]{22}ERROR kept\n"));
+}
+
+} // namespace
+} // namespace vora

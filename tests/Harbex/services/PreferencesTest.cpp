@@ -1,0 +1,134 @@
+#include "core/Preferences.h"
+
+#include "services/IPreferencesService.h"
+#include "support/CommaLocale.h"
+#include "support/PreferenceFiles.h"
+#include "support/TestHost.h"
+
+#include <clocale>
+#include <gmock/gmock.h>
+
+namespace vora {
+namespace {
+
+using namespace test;
+using testing::HasSubstr;
+
+class PreferencesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_host.SetUp(), 0);
+        m_service = m_host.Get<services::harbex::IPreferencesService>();
+    }
+
+    static void Store(const fs::path& file, const std::string& key, const std::string& value)
+    {
+        WritePreferences(file, "<key>" + key + "</key>" + value);
+    }
+
+    TestHost m_host;
+    services::harbex::IPreferencesService* m_service = nullptr;
+    const fs::path m_user = UserPreferences(m_host.root);
+    const fs::path m_admin = AdminPreferences(m_host.root);
+    const fs::path m_skelwin = ByHostPreferences(m_host.root, "com.orvel.skelwin");
+};
+
+TEST_F(PreferencesTest, StringsAndWholeNumbersReadAsTextInAnyLocale)
+{
+    const CommaLocale locale;
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, ""));
+    const std::pair<const char*, const char*> cases[] = {
+        {"<string> é </string>", " é "},
+        {"<integer>-7</integer>", "-7"},
+        {"<integer>2147483648</integer>", "-1"},
+        {"<real>3.0</real>", "3"},
+        {"<real>2.5</real>", "-1"},
+        {"<true/>", ""},
+        {"<dict/>", ""},
+    };
+    for (const auto& [stored, text] : cases) {
+        Store(m_user, "LastTqsETag", stored);
+        EXPECT_EQ(ToUTF8(m_service->GetLastTqsETag()), text) << stored;
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_THAT(m_host.Log(), HasSubstr("Preference type (Boolean) not supported"));
+}
+
+TEST_F(PreferencesTest, TheAdministratorsValueBecomesTheUsersOwn)
+{
+    EXPECT_EQ(m_service->GetTqsUpdateCheckIntervall()->LongValue(), 0);
+    Store(m_admin, "TqsUpdateCheckInterval", "<string>3600s</string>");
+    EXPECT_EQ(m_service->GetTqsUpdateCheckIntervall()->LongValue(), 3600);
+    Store(m_admin, "TqsUpdateCheckInterval", "<string>7200</string>");
+    EXPECT_EQ(m_service->GetTqsUpdateCheckIntervall()->LongValue(), 3600);
+}
+
+TEST_F(PreferencesTest, TheLogLevelDefaultsToErrorsAndIsOffOutOfRange)
+{
+    fs::remove(m_user);
+    EXPECT_EQ(GetAsFoundationLogLevel(), IKZLog::kError);
+    EXPECT_EQ(GetHarbexPreference(HarbexPreference::UserLogLevel), "1");
+
+    const std::pair<std::string, IKZLog::Level> cases[] = {
+        {"4", IKZLog::kDebug}, {"6", IKZLog::kAll}, {"0", IKZLog::kOff}, {"7", IKZLog::kOff}, {"all", IKZLog::kOff}};
+    for (const auto& [stored, level] : cases) {
+        fs::remove(m_user);
+        Store(m_admin, "LogLevel", "<string>" + stored + "</string>");
+        EXPECT_EQ(GetAsFoundationLogLevel(), level) << stored;
+    }
+}
+
+TEST_F(PreferencesTest, SwitchesAnswerOnlyToTheirExactValueInTheirOwnScope)
+{
+    Store(m_admin, "PlayerDebugMode", "<string>1</string>");
+    Store(m_user, "PlayerDebugMode", "<true/>");
+    EXPECT_FALSE(GetPlayerDebugMode());
+    Store(m_user, "PlayerDebugMode", "<integer>1</integer>");
+    EXPECT_TRUE(GetPlayerDebugMode());
+
+    Store(UserPreferences(m_host.root, "com.orvel.OrvelOnlineHelp"), "OrvelOnlineDefault", "<string>false</string>");
+    EXPECT_TRUE(m_service->GetAdminOnlinePref());
+    Store(AdminPreferences(m_host.root, "com.orvel.OrvelOnlineHelp"), "OrvelOnlineDefault", "<integer>0</integer>");
+    EXPECT_FALSE(m_service->GetAdminOnlinePref());
+    EXPECT_TRUE(m_service->GetUserOnlinePref());
+}
+
+TEST_F(PreferencesTest, OnlyTheUsersValuesOfTheOwnDomainCanBeWritten)
+{
+    std::vector<int> written;
+    for (int number = -1; number <= 14; ++number) {
+        const auto preference = static_cast<HarbexPreference>(number);
+        if (SetHarbexPreference(preference, "value") && GetHarbexPreference(preference) == "value")
+            written.push_back(number);
+    }
+    EXPECT_THAT(written, testing::ElementsAre(1, 2, 3, 5, 9, 11));
+    EXPECT_EQ(CountEntries(m_user.parent_path()), 1);
+
+    m_service->SetLastTqsUpdateCheck(IKZNumber::Create(int64_t{5'000'000'000}));
+    EXPECT_EQ(m_service->GetLastTqsUpdateCheck()->LongValue(), 5'000'000'000);
+}
+
+TEST_F(PreferencesTest, UsageSettingsAreReadFromInsideTheirDictionaries)
+{
+    const std::pair<const char*, int> cases[] = {{"<dict><key>OptIn</key><integer>1</integer></dict>", 1},
+                                                 {"<dict><key>OptIn</key><string>0</string></dict>", 0},
+                                                 {"<dict><key>OptIn</key><true/></dict>", -1},
+                                                 {"<dict/>", -1},
+                                                 {"<integer>1</integer>", 1}};
+    for (const auto& [stored, state] : cases) {
+        Store(m_skelwin, "VQ", stored);
+        EXPECT_EQ(m_service->GetSkelwinOptInState()->IntValue(), state) << stored;
+    }
+
+    Store(m_skelwin, "VQSkelwin",
+          "<dict><key>Host</key><dict><key>a</key><string>x</string><key>b</key><real>2.5</real>"
+          "<key>c</key><date>2020-01-01T00:00:00Z</date></dict><key>Plain</key><string>x</string></dict>");
+    EXPECT_TRUE(m_service->GetSkelwinHostAppInfo("Host"_kz)->Equals(IKZMap::Create({"a"_kz, "x"_kz, "b"_kz, "-1"_kz})));
+    EXPECT_THAT(m_host.Errors(), testing::ElementsAre(HasSubstr("Unsupported property type:")));
+    for (IKZString* name : {"Plain"_kz, "Other"_kz, static_cast<IKZString*>(nullptr)})
+        EXPECT_EQ(m_service->GetSkelwinHostAppInfo(name)->Count(), 0);
+}
+
+} // namespace
+} // namespace vora
