@@ -1,7 +1,10 @@
 #include "impl/HashMap.h"
 
+#include "impl/StringUnits.h"
+
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 namespace kzfoundation::impl {
 
@@ -11,12 +14,13 @@ using data::IKZMap;
 namespace {
 
 constexpr size_t kMinBuckets = 8;
+constexpr int kIndexedCount = 64;
 
-template <class Chain>
-auto* Find(Chain& chain, const IKZType* key)
+// Nothing for a key that is not a string.
+std::optional<std::u16string> TextOf(const IKZType* key)
 {
-    const auto found = std::ranges::find_if(chain, [key](auto& entry) { return key->Equals(entry.key); });
-    return found == chain.end() ? nullptr : &*found;
+    const auto* string = dynamic_cast<const data::IKZString*>(key);
+    return string ? std::optional<std::u16string>(*StringUnits(string)) : std::nullopt;
 }
 
 } // namespace
@@ -65,9 +69,20 @@ size_t HashMap::IndexOf(const IKZType* key) const
     return ((mixed >> 10) ^ mixed) & (m_buckets.size() - 1);
 }
 
+const HashMap::Entry* HashMap::Find(const IKZType* key) const
+{
+    if (const auto text = m_strings ? TextOf(key) : std::nullopt) {
+        const auto found = m_strings->find(*text);
+        return found == m_strings->end() ? nullptr : found->second;
+    }
+    const Chain& chain = m_buckets[IndexOf(key)];
+    const auto found = std::ranges::find_if(chain, [key](const Entry& entry) { return key->Equals(entry.key); });
+    return found == chain.end() ? nullptr : &*found;
+}
+
 IKZType* HashMap::Get(const IKZType* key) const
 {
-    const Entry* entry = key ? Find(m_buckets[IndexOf(key)], key) : nullptr;
+    const Entry* entry = key ? Find(key) : nullptr;
     return entry ? entry->value.Get() : nullptr;
 }
 
@@ -78,17 +93,21 @@ IKZMap::Iterator* HashMap::EntryIterator() const
 
 void HashMap::Add(IKZType* key, IKZType* value)
 {
-    if (Find(m_buckets[IndexOf(key)], key))
+    if (Find(key))
         return;
     if (static_cast<size_t>(m_count) >= m_buckets.size() * 3 / 4)
         Grow();
-    m_buckets[IndexOf(key)].push_front({util::Frozen(key), value});
+    const Entry& entry = m_buckets[IndexOf(key)].emplace_front(Entry{util::Frozen(key), value});
     ++m_count;
+    if (m_strings)
+        IndexString(entry);
+    else if (m_count >= kIndexedCount)
+        IndexStrings();
 }
 
 bool HashMap::Replace(const IKZType* key, IKZType* value)
 {
-    Entry* entry = Find(m_buckets[IndexOf(key)], key);
+    const Entry* entry = Find(key);
     if (entry)
         entry->value = KZRef(value);
     return entry != nullptr;
@@ -96,6 +115,8 @@ bool HashMap::Replace(const IKZType* key, IKZType* value)
 
 void HashMap::Remove(const IKZType* key)
 {
+    if (const auto text = m_strings ? TextOf(key) : std::nullopt)
+        m_strings->erase(*text);
     Chain& chain = m_buckets[IndexOf(key)];
     for (auto before = chain.before_begin(); std::next(before) != chain.end(); ++before) {
         if (key->Equals(std::next(before)->key)) {
@@ -109,6 +130,7 @@ void HashMap::Remove(const IKZType* key)
 void HashMap::Clear()
 {
     m_count = 0;
+    m_strings.reset();
     // The entries go last, so that their destructors find the table whole.
     const auto removed = std::exchange(m_buckets, std::vector<Chain>(m_buckets.size()));
 }
@@ -121,6 +143,21 @@ void HashMap::Grow()
             chain.splice_after(chain.before_begin(), old, old.before_begin());
         }
     }
+}
+
+void HashMap::IndexStrings()
+{
+    m_strings = std::make_unique<StringIndex>();
+    for (const Chain& chain : m_buckets) {
+        for (const Entry& entry : chain)
+            IndexString(entry);
+    }
+}
+
+void HashMap::IndexString(const Entry& entry)
+{
+    if (auto text = TextOf(entry.key))
+        m_strings->emplace(std::move(*text), &entry);
 }
 
 } // namespace kzfoundation::impl

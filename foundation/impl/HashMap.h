@@ -3,6 +3,9 @@
 #include "data/IKZMap.h"
 
 #include <forward_list>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kzfoundation::impl {
@@ -28,14 +31,21 @@ private:
 
     struct Entry {
         base::KZRef<IKZType> key;
-        base::KZRef<IKZType> value;
+        mutable base::KZRef<IKZType> value;
     };
     using Chain = std::forward_list<Entry>;
+    using StringIndex = std::unordered_map<std::u16string, const Entry*>;
 
     size_t IndexOf(const IKZType* key) const;
+    const Entry* Find(const IKZType* key) const;
     void Grow();
+    void IndexStrings();
+    void IndexString(const Entry& entry);
 
     std::vector<Chain> m_buckets;
+    // Strings that differ only in the middle, as the paths of like-named files do, all share one chain. A large
+    // table therefore finds them through this index.
+    std::unique_ptr<StringIndex> m_strings;
     int m_count = 0;
 };
 

@@ -60,6 +60,23 @@ TEST_F(ValueTest, MapOrderFollowsTheHashesAndTheNewestEntryLeadsItsBucket)
     EXPECT_THAT(Texts(map->KeyIterator()), ElementsAre("0", "3", "-3", "1", "-1", "-2", "2"));
 }
 
+TEST_F(ValueTest, ALargeMapKeepsApartStringsOfOneHash)
+{
+    const auto key = [](int number) { return IKZString::Format("/same/start/%03d/same/end", number); };
+    IKZMutableMap* map = IKZMutableMap::Create()->Add(Number(7), "number"_kz);
+    for (int number = 0; number < 200; ++number)
+        map->Add(key(number), Number(number));
+    map->Add(key(1), Number(-1))->Put(key(2), Number(-2))->Remove(key(3));
+
+    EXPECT_EQ(map->Count(), 200);
+    EXPECT_EQ(Text(map->Get(key(1))), "1");
+    EXPECT_EQ(Text(map->Get(key(2))), "-2");
+    EXPECT_EQ(map->Get(key(3)), nullptr);
+    EXPECT_EQ(Text(map->Get("/same/start/199/same/end"_kz)), "199");
+    EXPECT_EQ(Text(map->Get(Number(7))), "number");
+    EXPECT_EQ(map->Clear()->Get(key(1)), nullptr);
+}
+
 TEST_F(ValueTest, MapsFreezeTheirKeysAndTellAddFromReplace)
 {
     IKZMutableString* key = IKZMutableString::Create("a"_kz);
