@@ -6,6 +6,7 @@
 #include "data/IKZNumber.h"
 #include "io/IKZChannel.h"
 #include "support/Files.h"
+#include "support/TrickleChannel.h"
 #include "system/KZSysError.h"
 #include "thread/KZSynchronized.h"
 
@@ -21,6 +22,7 @@ using namespace io;
 using namespace system;
 using namespace thread;
 using namespace util;
+using test::TrickleChannel;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
@@ -72,34 +74,5 @@ inline IKZNumber* Number(int value)
 {
     return IKZNumber::Create(value);
 }
-
-// Bytes in memory that move at most three at a time, as those of a pipe may.
-class TrickleChannel final : public IKZChannel {
-public:
-    explicit TrickleChannel(std::string content = {}) : bytes(std::move(content)) {}
-
-    size_t Read(void* buffer, size_t size) override
-    {
-        const size_t count = bytes.copy(static_cast<char*>(buffer), std::min<size_t>(size, 3), m_position);
-        m_position += count;
-        return count;
-    }
-
-    size_t Write(const void* buffer, size_t size) override
-    {
-        size = std::min<size_t>(size, 3);
-        bytes.append(static_cast<const char*>(buffer), size);
-        return size;
-    }
-
-    void Flush() override {}
-    void Close() override {}
-    int Handle() const override { return -1; }
-
-    std::string bytes;
-
-private:
-    size_t m_position = 0;
-};
 
 } // namespace kzfoundation::tests

@@ -21,8 +21,7 @@ Properties ToProperties(IKZMap* map)
 
 Properties Parse(const std::string& text)
 {
-    return ToProperties(
-        services::harbex::PropertyParser::ParseFile(MakeRef<kzfoundation::tests::TrickleChannel>(text)));
+    return ToProperties(services::harbex::PropertyParser::ParseFile(MakeRef<test::TrickleChannel>(text)));
 }
 
 TEST_F(LocalizationTest, ReadsTheGrammarOfPropertiesFiles)

@@ -1,0 +1,29 @@
+#include "Fuzzer.h"
+
+#include "extension/DumpExtension.h"
+#include "extension/ExtensionManifestSerializer.h"
+#include "extension/ManifestFilters.h"
+#include "support/TrickleChannel.h"
+
+using namespace vora;
+using namespace vora::extension;
+
+// A cache is either refused or can be used and written again without an exception.
+int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+{
+    const AutoReleasePoolScope pool;
+    IKZLog::GetLog()->SetLevel(IKZLog::kOff);
+    const auto file = MakeRef<test::TrickleChannel>(std::string(fuzz::TextOf(bytes, size)));
+    IKZList* manifests = nullptr;
+    try {
+        manifests = ExtensionManifestSerializer::Deserialize(file);
+    } catch (const KZException&) {
+        return 0;
+    }
+    for (const IExtensionManifest* manifest : FilterManifests(manifests)) {
+        for (const IExtension* found : Each<IExtension>(manifest->GetExtensions()))
+            DumpExtension(found);
+    }
+    ExtensionManifestSerializer::Serialize(manifests, file);
+    return 0;
+}
