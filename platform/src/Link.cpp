@@ -138,6 +138,12 @@ public:
         return m_outgoing != nullptr;
     }
 
+    void Flush() override
+    {
+        if (!m_listener && m_incoming)
+            m_incoming->Flush();
+    }
+
     void Invalidate() override
     {
         m_isValid = false;

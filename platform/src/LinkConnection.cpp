@@ -199,6 +199,11 @@ void Connection::Send(const Message& message)
                                    nullptr);
 }
 
+void Connection::Flush()
+{
+    g_dbus_connection_flush_sync(m_connection.get(), nullptr, nullptr);
+}
+
 void Connection::Unref::operator()(GDBusConnection* connection) const
 {
     g_object_unref(connection);

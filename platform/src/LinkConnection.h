@@ -39,6 +39,7 @@ public:
 
     bool IsClosed() const;
     void Send(const Message& message);
+    void Flush();
 
 private:
     struct Unref {

@@ -31,6 +31,13 @@ public:
         }
     }
 
+    // Ends the engine once the library has its answers.
+    [[noreturn]] void Leave() const
+    {
+        m_link->Flush();
+        Exit(EXIT_SUCCESS);
+    }
+
     // The handler may be called in the middle of a call to the library, so it must only look at things.
     template <class Signature>
     void Answer(Method<Signature> method, std::type_identity_t<std::function<Signature>> handler) const

@@ -1,8 +1,8 @@
 #include "Page.h"
 
 #include "ScriptApi.h"
-#include "util/IKZLog.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,8 +12,6 @@
 
 namespace html_engine {
 namespace {
-
-using kzfoundation::util::IKZLog;
 
 QWebEngineScript BridgeScript()
 {
@@ -28,17 +26,16 @@ QWebEngineScript BridgeScript()
     return script;
 }
 
-IKZLog::Level ToLogLevel(QWebEnginePage::JavaScriptConsoleMessageLevel level)
+QtMsgType ToMessageType(QWebEnginePage::JavaScriptConsoleMessageLevel level)
 {
     if (level == QWebEnginePage::ErrorMessageLevel)
-        return IKZLog::kError;
-    return level == QWebEnginePage::WarningMessageLevel ? IKZLog::kWarn : IKZLog::kInfo;
+        return QtCriticalMsg;
+    return level == QWebEnginePage::WarningMessageLevel ? QtWarningMsg : QtInfoMsg;
 }
 
 } // namespace
 
-Page::Page(Library library, QString extensionId, int logLevel)
-    : m_library(std::move(library)), m_extensionId(std::move(extensionId)), m_logLevel(logLevel)
+Page::Page(Library library) : m_library(std::move(library))
 {
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     scripts().insert(BridgeScript());
@@ -66,9 +63,7 @@ bool Page::javaScriptPrompt(const QUrl& origin, const QString& message, const QS
 void Page::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
                                     const QString& source)
 {
-    if (ToLogLevel(level) <= m_logLevel)
-        std::fprintf(stderr, "%s: %s:%d: %s\n", qUtf8Printable(m_extensionId), qUtf8Printable(source), line,
-                     qUtf8Printable(message));
+    QDebug(ToMessageType(level)).noquote().nospace() << source << ':' << line << ": " << message;
 }
 
 // The texts enter the script as JSON, so nothing in them can run. A remote document could define the receiving

@@ -9,8 +9,7 @@ namespace html_engine {
 // The extension's page, with window.harbex in its local documents.
 class Page final : public QWebEnginePage {
 public:
-    // The page's console goes to standard error, as far as the library's log level admits.
-    Page(Library library, QString extensionId, int logLevel);
+    explicit Page(Library library);
 
 protected:
     bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& value, QString* result) override;
@@ -21,8 +20,6 @@ private:
     void Deliver(const Text& callbackName, const Text& text);
 
     Library m_library;
-    QString m_extensionId;
-    int m_logLevel;
     // A long request arrives in parts.
     QString m_request;
 };

@@ -1,5 +1,6 @@
 #include "Environment.h"
 #include "Keyboard.h"
+#include "Log.h"
 #include "Mouse.h"
 #include "Page.h"
 #include "Screen.h"
@@ -46,13 +47,13 @@ void ShowPage(const Library& library, Page& page, Screen& screen)
     QApplication::setApplicationVersion(arguments.appVersion);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    Page page(library, arguments.extensionId, std::atoi(arguments.logLevel));
+    Page page(library);
     QWebEngineView view(&page);
     view.setContextMenuPolicy(Qt::NoContextMenu);
     Screen screen(library, view);
     Keyboard keyboard(library, view);
     Mouse mouse(library, screen, keyboard);
-    library.Obey(Client::terminate, [] { Exit(EXIT_SUCCESS); });
+    library.Obey(Client::terminate, [library] { library.Leave(); });
 
     ShowPage(library, page, screen);
     Exit(QApplication::exec());
@@ -70,10 +71,11 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     const Arguments arguments{argv[1], argv[2], argv[3], argv[4], argv[5], argv[6]};
+    StartLog(arguments.extensionId, std::atoi(arguments.logLevel));
     PrepareEnvironment();
     const auto link = OpenLink(arguments);
     if (!link) {
-        std::fprintf(stderr, "%s: the HTML engine cannot reach its host\n", arguments.extensionId);
+        qCritical("the HTML engine cannot reach its host");
         return EXIT_FAILURE;
     }
 

@@ -38,6 +38,8 @@ public:
     virtual void Admit(pid_t peer) = 0;
     // False unless the admitted process has registered the name.
     [[nodiscard]] virtual bool Connect(const std::string& name) = 0;
+    // Waits until the answers given so far have left this process, which may then end.
+    virtual void Flush() = 0;
     // Closes the link: calls in both directions fail from now on. Allowed inside a handler.
     virtual void Invalidate() = 0;
 
