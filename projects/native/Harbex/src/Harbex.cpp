@@ -129,7 +129,7 @@ HarbexErrorCode HarbexMenuCall(const char* extensionId, const char* inMenuID)
     LogQuietly(kInfo, "HarbexMenuCall called for Extension : %s, inMenuID : %s", extensionId, inMenuID);
     const HarbexErrorCode result =
         RunExport({"HarbexMenuCall", "HarbexMenuCall : %s"}, {extensionId, inMenuID},
-                  [&](IHarbex& harbex) { return NotifyMenuClick(harbex, extensionId, inMenuID); });
+                  [&](IHarbex& harbex) { return NotifyMenuClick(harbex.GetServiceContext(), extensionId, inMenuID); });
     return LogResult(kInfo, "Return value for HarbexMenuCall : %s", result);
 }
 
@@ -140,8 +140,9 @@ HarbexErrorCode HarbexNotifyStateChange(const char* extensionId, const HarbexSta
                  inEvent ? GetPanelStateStr(inEvent->event) : "NULL");
     });
     const HarbexErrorCode result =
-        RunExport({"HarbexNotifyStateChange", "HarbexNotifyStateChange : %s"}, {inEvent},
-                  [&](IHarbex& harbex) { return NotifyStateChange(harbex, extensionId, *inEvent); });
+        RunExport({"HarbexNotifyStateChange", "HarbexNotifyStateChange : %s"}, {inEvent}, [&](IHarbex& harbex) {
+            return NotifyStateChange(harbex.GetServiceContext(), extensionId, *inEvent);
+        });
     return LogResult(kDebug, "Return value for HarbexNotifyStateChange : %s", result);
 }
 

@@ -81,18 +81,20 @@ const Named<HarbexWindowType> kWindowTypes[] = {
 template <class Enum, size_t Size>
 const char* NameOf(Enum value, const Named<Enum> (&table)[Size], const char* fallback)
 {
-    for (const auto& entry : table)
+    for (const auto& entry : table) {
         if (entry.value == value)
             return entry.name;
+    }
     return fallback;
 }
 
 template <class Enum, size_t Size>
 Enum ValueOf(const char* name, const Named<Enum> (&table)[Size], Enum fallback)
 {
-    for (const auto& entry : table)
+    for (const auto& entry : table) {
         if (name && std::strcmp(entry.name, name) == 0)
             return entry.value;
+    }
     return fallback;
 }
 

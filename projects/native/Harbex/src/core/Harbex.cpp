@@ -131,14 +131,6 @@ public:
         return Find<IStageManagerController>()->HandleExternalInterfaceCall(IKZString::Create(request), result);
     }
 
-    HarbexErrorCode CallExternalInterface(const std::string& extensionId, const char* request,
-                                          const char** result) override
-    {
-        CheckExtensionId(extensionId);
-        return Find<IStageManagerController>()->CallExternalInterface(IKZString::Create(extensionId),
-                                                                      IKZString::Create(request), result);
-    }
-
     int GetJobs(HarbexJob*** jobs) override
     {
         IKZList* open = Find<job::IJobManager>()->GetJobs();

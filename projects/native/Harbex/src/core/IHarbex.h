@@ -42,13 +42,11 @@ public:
     virtual KZRef<services::host::IEnvironment> GetEnvironment() = 0;
     virtual KZRef<services::harbex::IYDMService> GetYDMService() = 0;
 
-    // These four throw KZIllegalArgument for an empty id.
+    // These three throw KZIllegalArgument for an empty id.
     virtual HarbexErrorCode LoadExtension(const std::string& extensionId) = 0;
     virtual HarbexErrorCode UnloadExtension(const std::string& extensionId) = 0;
-    // A call out of player content, and a call into it. An answer lasts until the next call of the same kind.
+    // A call out of player content. The answer lasts until the next one.
     virtual HarbexErrorCode ExtensionCall(const std::string& extensionId, const char* request, const char** result) = 0;
-    virtual HarbexErrorCode CallExternalInterface(const std::string& extensionId, const char* request,
-                                                  const char** result) = 0;
 
     // Stores a copy of the jobs that PurgeJobs frees, and answers their number.
     virtual int GetJobs(HarbexJob*** jobs) = 0;

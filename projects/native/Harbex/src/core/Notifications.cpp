@@ -6,6 +6,7 @@
 #include "event/IEventManager.h"
 #include "host/IAppServices.h"
 #include "host/SkinInfo.h"
+#include "ui/stagemanager/IStageManagerController.h"
 #include "xml/XmlHelpers.h"
 
 namespace vora::internal {
@@ -43,81 +44,85 @@ std::string CreateStateChangeXMLString(const HarbexStateChangeData& change)
     return CreateEventHandlerXMLString(arguments);
 }
 
-HarbexErrorCode Send(IHarbex& harbex, const std::string& extensionId, const std::string& request)
+HarbexErrorCode CallExternalInterface(IServiceContext* context, const std::string& extensionId,
+                                      const std::string& request)
 {
     const char* answer = nullptr;
-    return harbex.CallExternalInterface(extensionId, request.c_str(), &answer);
+    const KZRef<IStageManagerController> controller = context->GetService<IStageManagerController>();
+    return controller->CallExternalInterface(IKZString::Create(extensionId), IKZString::Create(request), &answer);
 }
 
-Service* FindOrWarn(IHarbex& harbex, const char* extensionId)
+Service* FindOrWarn(IServiceContext* context, const char* extensionId)
 {
-    Service* service = harbex.GetAppServices()->GetServiceWithID(extensionId);
+    Service* service = context->GetService<IAppServices>()->GetServiceWithID(extensionId);
     if (!service)
         LogWarn("%s", kErrExtensionNotFound);
     return service;
 }
 
-HarbexErrorCode NotifyFocus(IHarbex& harbex, const char* extensionId, const HarbexStateChangeData& change)
+HarbexErrorCode NotifyFocus(IServiceContext* context, const char* extensionId, const HarbexStateChangeData& change)
 {
-    Service* service = FindOrWarn(harbex, extensionId);
+    Service* service = FindOrWarn(context, extensionId);
     if (!service)
         return HarbexErrorCode_extensionNotFound;
     if (!service->loaded)
         return HarbexErrorCode_extensionNotLoaded;
     service->hasFocus = change.event == HarbexGetFocus;
-    return Send(harbex, extensionId, CreateStateChangeXMLString(change));
+    return CallExternalInterface(context, extensionId, CreateStateChangeXMLString(change));
 }
 
 // Listeners get an event, and player extensions a call as well. The result is that of the last such call.
-HarbexErrorCode NotifyAll(IHarbex& harbex, const char* eventType, const HarbexStateChangeData& change)
+HarbexErrorCode NotifyAll(IServiceContext* context, const char* eventType, const HarbexStateChangeData& change)
 {
-    const KZRef<IAppServices> appServices = harbex.GetAppServices();
+    const KZRef<IAppServices> appServices = context->GetService<IAppServices>();
     const event::Event event{eventType, HarbexEventScope_Application, appServices->GetMainAppId().c_str()};
-    harbex.GetEventManager()->DispatchEvent(&event);
+    context->GetService<event::IEventManager>()->DispatchEvent(&event);
 
     const std::string request = CreateStateChangeXMLString(change);
     HarbexErrorCode result = HarbexErrorCode_success;
-    for (unsigned index = 0; const Service* service = appServices->GetServiceAt(index); ++index)
+    for (unsigned index = 0; const Service* service = appServices->GetServiceAt(index); ++index) {
         if (service->loaded && !service->IsHtml())
-            result = Send(harbex, service->id, request);
+            result = CallExternalInterface(context, service->id, request);
+    }
     return result;
 }
 
 } // namespace
 
-HarbexErrorCode NotifyMenuClick(IHarbex& harbex, const char* extensionId, const char* menuId)
+HarbexErrorCode NotifyMenuClick(IServiceContext* context, const char* extensionId, const char* menuId)
 {
-    const Service* service = FindOrWarn(harbex, extensionId);
+    const Service* service = FindOrWarn(context, extensionId);
     if (!service)
         return HarbexErrorCode_extensionNotFound;
     if (!service->loaded) {
         LogWarn("%s", kErrExtensionNotLoaded);
         return HarbexErrorCode_extensionNotLoaded;
     }
-    const std::string name = harbex.GetAppServices()->GetFlyoutMenuNameForMenuID(service, menuId);
+    const std::string name = context->GetService<IAppServices>()->GetFlyoutMenuNameForMenuID(service, menuId);
     if (name.empty())
         return HarbexErrorCode_internalError;
-    return Send(harbex, extensionId,
-                CreateMenuItemClickEventXMLString(extensionId, "HarbexFlyoutMenuClick", menuId, name));
+    return CallExternalInterface(context, extensionId,
+                                 CreateMenuItemClickEventXMLString(extensionId, "HarbexFlyoutMenuClick", menuId, name));
 }
 
-HarbexErrorCode NotifyStateChange(IHarbex& harbex, const char* extensionId, const HarbexStateChangeData& change)
+HarbexErrorCode NotifyStateChange(IServiceContext* context, const char* extensionId,
+                                  const HarbexStateChangeData& change)
 {
     switch (change.event) {
     case HarbexGetFocus:
     case HarbexLoseFocus:
-        return extensionId ? NotifyFocus(harbex, extensionId, change) : HarbexErrorCode_success;
+        return extensionId ? NotifyFocus(context, extensionId, change) : HarbexErrorCode_success;
     case HarbexGoOffline:
-        harbex.GetAppServices()->SetAppOnline(false);
-        return NotifyAll(harbex, event::EVENT_TYPE_VORA_APP_OFFLINE, change);
+        context->GetService<IAppServices>()->SetAppOnline(false);
+        return NotifyAll(context, event::EVENT_TYPE_VORA_APP_OFFLINE, change);
     case HarbexGoOnline:
-        harbex.GetAppServices()->SetAppOnline(true);
-        return NotifyAll(harbex, event::EVENT_TYPE_VORA_APP_ONLINE, change);
+        context->GetService<IAppServices>()->SetAppOnline(true);
+        return NotifyAll(context, event::EVENT_TYPE_VORA_APP_ONLINE, change);
     case HarbexReskin:
         if (!IsValidSkinInfo(change.skinInfo))
             return HarbexErrorCode_invalidParam;
-        harbex.GetAppServices()->SetAppSkinInfo(change.skinInfo);
-        return NotifyAll(harbex, event::EVENT_TYPE_VORA_APP_THEME_COLOR_CHANGED, change);
+        context->GetService<IAppServices>()->SetAppSkinInfo(change.skinInfo);
+        return NotifyAll(context, event::EVENT_TYPE_VORA_APP_THEME_COLOR_CHANGED, change);
     default:
         return HarbexErrorCode_invalidParam;
     }

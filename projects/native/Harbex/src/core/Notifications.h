@@ -1,13 +1,15 @@
 #pragma once
 
-#include "core/IHarbex.h"
+#include "HarbexHost.h"
+#include "core/IService.h"
 
 // What the host reports, passed on to the extensions that it concerns.
 namespace vora::internal {
 
-HarbexErrorCode NotifyMenuClick(IHarbex& harbex, const char* extensionId, const char* menuId);
+HarbexErrorCode NotifyMenuClick(IServiceContext* context, const char* extensionId, const char* menuId);
 
 // The id may be null.
-HarbexErrorCode NotifyStateChange(IHarbex& harbex, const char* extensionId, const HarbexStateChangeData& change);
+HarbexErrorCode NotifyStateChange(IServiceContext* context, const char* extensionId,
+                                  const HarbexStateChangeData& change);
 
 } // namespace vora::internal

@@ -1,7 +1,6 @@
 #include "core/Reports.h"
 
 #include "core/EnumNames.h"
-#include "core/Guards.h"
 #include "services/ISkelwinService.h"
 
 #include <functional>
@@ -13,18 +12,6 @@ namespace {
 using services::skelwin::ISkelwinService;
 using AddEntry = std::function<void(const char* key, const char* value)>;
 
-template <class... Args>
-void Info(const char* format, const Args&... args)
-{
-    LogQuietly(IKZLog::kInfo, format, args...);
-}
-
-template <class... Args>
-void Debug(const char* format, const Args&... args)
-{
-    LogQuietly(IKZLog::kDebug, format, args...);
-}
-
 const char* TrueOrFalse(bool value)
 {
     return value ? "true" : "false";
@@ -34,8 +21,8 @@ void LogSize(const char* name, const HarbexExtensionGeometry* size)
 {
     if (!size)
         return;
-    Debug("Extension %s width: %d", name, size->width);
-    Debug("Extension %s height: %d", name, size->height);
+    LogDebug("Extension %s width: %d", name, size->width);
+    LogDebug("Extension %s height: %d", name, size->height);
 }
 
 ISkelwinService* FindSkelwin(IServiceContext* context)
@@ -59,7 +46,7 @@ void Report(IServiceContext* context, const char* group, const char* kind, const
         addEntries(
             [&](const char* key, const char* value) { skelwin->AddToGroup(id, key, KZNullPtr::CheckNotNull(value)); });
     } catch (...) {
-        LogQuietly(IKZLog::kError, "Skelwin service fails to log %s data.", subject);
+        LogError("Skelwin service fails to log %s data.", subject);
     }
 }
 
@@ -88,38 +75,38 @@ Identity IdentityOf(const Service& service)
 
 void LogSetupParameters(const HarbexHostData& hostData, const HarbexSkinInfo& skinInfo, bool isApplicationOffline)
 {
-    Info("Macintosh 64-bit Harbex logs");
-    Info("----------------------------\n\n");
-    Info("HarbexSetup() API called:");
-    Info("hostData->appName : %s", hostData.appName);
-    Info("hostData->appVersion : %s", hostData.appVersion);
-    Info("hostData->locale : %s", hostData.locale);
-    Info("hostData->userInterfaceLocale : %s", hostData.userInterfaceLocale);
-    Info("hostData->supportedTypes : %d", hostData.supportedTypes);
-    Info("hostData->yoleVersion : %s", hostData.yoleVersion);
-    Info("hostData->overrideManifestLocation : %s", hostData.overrideManifestLocation);
-    Info("isApplicationOffline : %s", TrueOrFalse(isApplicationOffline));
-    Info("skinInfo->baseFontSize : %d", skinInfo.baseFontSize);
-    Info("skinInfo->baseFontFamily : %s", skinInfo.baseFontFamily);
+    LogInfo("Macintosh 64-bit Harbex logs");
+    LogInfo("----------------------------\n\n");
+    LogInfo("HarbexSetup() API called:");
+    LogInfo("hostData->appName : %s", hostData.appName);
+    LogInfo("hostData->appVersion : %s", hostData.appVersion);
+    LogInfo("hostData->locale : %s", hostData.locale);
+    LogInfo("hostData->userInterfaceLocale : %s", hostData.userInterfaceLocale);
+    LogInfo("hostData->supportedTypes : %d", hostData.supportedTypes);
+    LogInfo("hostData->yoleVersion : %s", hostData.yoleVersion);
+    LogInfo("hostData->overrideManifestLocation : %s", hostData.overrideManifestLocation);
+    LogInfo("isApplicationOffline : %s", TrueOrFalse(isApplicationOffline));
+    LogInfo("skinInfo->baseFontSize : %d", skinInfo.baseFontSize);
+    LogInfo("skinInfo->baseFontFamily : %s", skinInfo.baseFontFamily);
     if (const HarbexUIColor* color = skinInfo.appBarBackgroundColor) {
-        Info("skinInfo->appBarBackgroundColor->antialiasLevel : %s", GetAntialiasLevelStr(color->antialiasLevel));
-        Info("skinInfo->appBarBackgroundColor->type : %s", GetColorTypeStr(color->type));
+        LogInfo("skinInfo->appBarBackgroundColor->antialiasLevel : %s", GetAntialiasLevelStr(color->antialiasLevel));
+        LogInfo("skinInfo->appBarBackgroundColor->type : %s", GetColorTypeStr(color->type));
     }
 }
 
 void LogExtensionData(const Service& service)
 {
     const HarbexExtensionData& data = service.extensionData;
-    Debug("Extension inPlayerType : %d", data.inPlayerType);
-    Debug("Extension mainUTF8Path : %s", data.mainUTF8Path);
-    Debug("Extension iconPathNormal : %s", data.iconPathNormal);
-    Debug("Extension iconPathRollOver: %s", data.iconPathRollOver);
-    Debug("Extension iconPathDisable: %s", data.iconPathDisable);
-    Debug("Extension windowType: %s", GetWindowTypeStr(data.windowType));
-    Debug("Extension showWindowOnCreate: %s", TrueOrFalse(data.showWindowOnCreate == 1));
+    LogDebug("Extension inPlayerType : %d", data.inPlayerType);
+    LogDebug("Extension mainUTF8Path : %s", data.mainUTF8Path);
+    LogDebug("Extension iconPathNormal : %s", data.iconPathNormal);
+    LogDebug("Extension iconPathRollOver: %s", data.iconPathRollOver);
+    LogDebug("Extension iconPathDisable: %s", data.iconPathDisable);
+    LogDebug("Extension windowType: %s", GetWindowTypeStr(data.windowType));
+    LogDebug("Extension showWindowOnCreate: %s", TrueOrFalse(data.showWindowOnCreate == 1));
     if (const HarbexExtensionGeometry* geometry = data.defaultGeometry) {
-        Debug("Extension defaultGeometry topleftx: %d", geometry->topleftx);
-        Debug("Extension defaultGeometry toplefty: %d", geometry->toplefty);
+        LogDebug("Extension defaultGeometry topleftx: %d", geometry->topleftx);
+        LogDebug("Extension defaultGeometry toplefty: %d", geometry->toplefty);
     }
     LogSize("defaultGeometry", data.defaultGeometry);
     LogSize("minSize", data.minSize);
@@ -129,8 +116,8 @@ void LogExtensionData(const Service& service)
 void LogExtensionDetails(const Service& service)
 {
     LogExtensionData(service);
-    Debug("Extension iconPathDarkNormal : %s", service.extensionData.iconPathDarkNormal);
-    Debug("Extension iconPathDarkRollOver: %s", service.extensionData.iconPathDarkRollOver);
+    LogDebug("Extension iconPathDarkNormal : %s", service.extensionData.iconPathDarkNormal);
+    LogDebug("Extension iconPathDarkRollOver: %s", service.extensionData.iconPathDarkRollOver);
 }
 
 void ReportHostEnvironment(IServiceContext* context, const HarbexHostData& hostData, const HarbexSkinInfo& skinInfo)

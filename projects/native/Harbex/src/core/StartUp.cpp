@@ -2,7 +2,6 @@
 
 #include "IAsyncEventManager.h"
 #include "commands/IExtensionCallCommandFactory.h"
-#include "core/Guards.h"
 #include "core/HarbexException.h"
 #include "core/Logging.h"
 #include "core/Preferences.h"
@@ -102,9 +101,8 @@ void StartLateServices(IServiceLocator* locator)
 
 bool OfferToHost(Service& service, IApplicationCallbacks* host)
 {
-    LogQuietly(IKZLog::kInfo, "Register Extension called for Extension : %s, ExtensionType : %s", service.id,
-               service.extensionType);
-    LogQuietly(IKZLog::kInfo, "----------------------------------------------------------------");
+    LogInfo("Register Extension called for Extension : %s, ExtensionType : %s", service.id, service.extensionType);
+    LogInfo("----------------------------------------------------------------");
     LogExtensionData(service);
     if (host->RegisterExtension(service.id, service.extensionType, &service.extensionData) == HarbexErrorCode_success)
         return true;
@@ -151,8 +149,7 @@ void StartUp(IServiceLocator* locator, const HarbexHostData& hostData, const Har
     LogSetupParameters(hostData, skinInfo, isApplicationOffline);
 
     StartExtensionServices(locator);
-    LogQuietly(IKZLog::kInfo, "\n*********** Number of extensions found : %d **********",
-               appServices->GetTotalServices());
+    LogInfo("\n*********** Number of extensions found : %d **********", appServices->GetTotalServices());
     RegisterExtensionsWithHost(appServices, locator->GetService<IApplicationCallbacks>());
 
     StartLateServices(locator);

@@ -36,9 +36,10 @@ VersionString::VersionString(unsigned major, unsigned minor, unsigned micro)
 int VersionString::compare(const VersionString& other) const
 {
     const size_t common = std::min(m_parts.size(), other.m_parts.size());
-    for (size_t i = 0; i < common; ++i)
+    for (size_t i = 0; i < common; ++i) {
         if (Part(i) != other.Part(i))
             return Part(i) > other.Part(i) ? 1 : -1;
+    }
     return (Part(common) > 0) - (other.Part(common) > 0);
 }
 

@@ -18,15 +18,15 @@ public:
     bool operator==(const VersionString& other) const { return compare(other) == 0; }
     std::weak_ordering operator<=>(const VersionString& other) const { return compare(other) <=> 0; }
 
-    // The number that a part begins with; 0 past the last part.
-    int Part(size_t index) const;
-
     static bool IsValid(std::string_view text) { return !text.empty(); }
     static std::string TrimString(std::string_view text);
     // Appends the pieces between the delimiters, leaving out empty ones.
     static void TokenizeString(std::string_view text, std::vector<std::string>& pieces, std::string_view delimiters);
 
 private:
+    // The number that a part begins with; 0 past the last part.
+    int Part(size_t index) const;
+
     std::vector<std::string> m_parts;
 };
 

@@ -85,9 +85,10 @@ public:
     void CreateExtensionMenuList() override
     {
         try {
-            for (const Service* service : ServicesInMenuOrder())
+            for (const Service* service : ServicesInMenuOrder()) {
                 for (const MainMenuItem& entry : service->menuEntries)
                     AddMainMenuItem(entry);
+            }
         } catch (...) {
             LogError("Registering the extensions in the menu failed");
         }
@@ -119,9 +120,10 @@ public:
 
     void AddPluginPanelMenuList(MenuList items, HarbexExtensionPlayerType type) override
     {
-        if (type == HarbexExtensionPlayerType_Scrivo || type == HarbexExtensionPlayerType_Html)
+        if (type == HarbexExtensionPlayerType_Scrivo || type == HarbexExtensionPlayerType_Html) {
             for (const HarbexMenuItem* item = items.get(); item; item = item->next)
                 m_panelMenuItems[item] = type;
+        }
         m_pluginExtensionMenu.Append(std::move(items));
     }
 
@@ -199,9 +201,10 @@ private:
     std::vector<const Service*> ServicesInMenuOrder() const
     {
         std::vector<const Service*> services;
-        for (const auto& service : m_services)
+        for (const auto& service : m_services) {
             if (!service->menuEntries.empty())
                 services.push_back(service.get());
+        }
         std::ranges::stable_sort(services, MenuComparator(m_uiLocale));
         return services;
     }

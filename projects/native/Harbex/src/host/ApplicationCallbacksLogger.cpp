@@ -1,7 +1,6 @@
 #include "host/ApplicationCallbacksLogger.h"
 
 #include "core/EnumNames.h"
-#include "core/Guards.h"
 #include "host/MenuList.h"
 
 namespace vora::services::host {
@@ -13,7 +12,7 @@ constexpr IKZLog::Level kDebug = IKZLog::kDebug;
 
 HarbexErrorCode Returned(IKZLog::Level level, const char* callback, HarbexErrorCode result)
 {
-    Quietly([&] { kzfoundation::util::Log(level, "%s() callback returned: %s", callback, GetErrorCodeStr(result)); });
+    kzfoundation::util::Log(level, "%s() callback returned: %s", callback, GetErrorCodeStr(result));
     return result;
 }
 
@@ -37,126 +36,124 @@ public:
 
     HarbexErrorCode SetMenu(const std::string& id, const char* position, HarbexMenuItem* menu) override
     {
-        Quietly([&] {
-            LogInfo("HarbexSetMenu() callback called for %s menu. Extension : %s, inMenuPosition: %s, Menu: %s",
-                    id.empty() ? "main" : "flyout", id, position, GetMenuStr(menu));
-        });
+        LogInfo("HarbexSetMenu() callback called for %s menu. Extension : %s, inMenuPosition: %s, Menu: %s",
+                id.empty() ? "main" : "flyout", id, position, GetMenuStr(menu));
         return Returned(kInfo, "HarbexSetMenu", m_inner->SetMenu(id, position, menu));
     }
 
     HarbexRequestResult RequestStateChange(const std::string& id, HarbexStateChangeData data) override
     {
-        LogQuietly(kDebug, "HarbexRequestStateChange() callback called. Extension: %s, objStateData.change: %s", id,
-                   GetPanelStateStr(data.event));
+        LogDebug("HarbexRequestStateChange() callback called. Extension: %s, objStateData.change: %s", id,
+                 GetPanelStateStr(data.event));
         const HarbexRequestResult result = m_inner->RequestStateChange(id, data);
-        LogQuietly(kDebug, "HarbexRequestStateChange() callback returned: %s", GetRequestResultStr(result));
+        LogDebug("HarbexRequestStateChange() callback returned: %s", GetRequestResultStr(result));
         return result;
     }
 
     HarbexErrorCode AllocateEvalScriptEngine(const std::string& engineId) override
     {
-        LogQuietly(kDebug, "HarbexAllocateEvalScriptEngine() callback called. EngineId: %s", engineId);
+        LogDebug("HarbexAllocateEvalScriptEngine() callback called. EngineId: %s", engineId);
         return Returned(kDebug, "HarbexAllocateEvalScriptEngine", m_inner->AllocateEvalScriptEngine(engineId));
     }
 
     HarbexErrorCode AllocateEvalScriptEngineType(const std::string& engineId, HarbexExtensionPlayerType type) override
     {
-        LogQuietly(kDebug, "HarbexAllocateEvalScriptEngineType() callback called. EngineId: %s, %d", engineId, type);
+        LogDebug("HarbexAllocateEvalScriptEngineType() callback called. EngineId: %s, %d", engineId, type);
         return Returned(kDebug, "HarbexAllocateEvalScriptEngineType",
                         m_inner->AllocateEvalScriptEngineType(engineId, type));
     }
 
     HarbexErrorCode DisposeEvalScriptEngine(const std::string& engineId) override
     {
-        LogQuietly(kDebug, "HarbexDisposeEvalScriptEngine() callback called. EngineId: %s", engineId);
+        LogDebug("HarbexDisposeEvalScriptEngine() callback called. EngineId: %s", engineId);
         return Returned(kDebug, "HarbexDisposeEvalScriptEngine", m_inner->DisposeEvalScriptEngine(engineId));
     }
 
     HarbexErrorCode AddScriptEngineIncludeSearchPath(const std::string& engineId, const std::string& path) override
     {
-        LogQuietly(kDebug, "HarbexAddScriptEngineIncludeSearchPath() callback called. EngineId: %s; IncludePath: %s",
-                   engineId, path);
+        LogDebug("HarbexAddScriptEngineIncludeSearchPath() callback called. EngineId: %s; IncludePath: %s", engineId,
+                 path);
         return Returned(kDebug, "HarbexAddScriptEngineIncludeSearchPath",
                         m_inner->AddScriptEngineIncludeSearchPath(engineId, path));
     }
 
     HarbexErrorCode RemoveScriptEngineIncludeSearchPath(const std::string& engineId, const std::string& path) override
     {
-        LogQuietly(kDebug, "RemoveScriptEngineIncludeSearchPath() callback called. EngineId: %s; IncludePath: %s",
-                   engineId, path);
+        LogDebug("RemoveScriptEngineIncludeSearchPath() callback called. EngineId: %s; IncludePath: %s", engineId,
+                 path);
         return Returned(kDebug, "RemoveScriptEngineIncludeSearchPath",
                         m_inner->RemoveScriptEngineIncludeSearchPath(engineId, path));
     }
 
     HarbexErrorCode EvalScript(const std::string& engineId, const std::string& script, const char** outResult) override
     {
-        LogQuietly(kDebug, "HarbexEvalScript() callback called. EngineId: %s, Script: %s", engineId, script);
+        LogDebug("HarbexEvalScript() callback called. EngineId: %s, Script: %s", engineId, script);
         const auto result = Returned(kDebug, "HarbexEvalScriptFn", m_inner->EvalScript(engineId, script, outResult));
-        LogQuietly(kDebug, "outResult value of HarbexEvalScript() : %s", outResult ? *outResult : nullptr);
+        LogDebug("outResult value of HarbexEvalScript() : %s", outResult ? *outResult : nullptr);
         return result;
     }
 
     HarbexErrorCode StreamWrite(void* stream, const void* bytes, unsigned long count) override
     {
-        LogQuietly(kDebug, "HarbexStreamWrite() callback called. streamRef:%p numBytes:%d", stream, count);
+        LogDebug("HarbexStreamWrite() callback called. streamRef:%p numBytes:%d", stream, count);
         return Returned(kDebug, "HarbexStreamWrite", m_inner->StreamWrite(stream, bytes, count));
     }
 
     HarbexErrorCode CloseStream(void* stream, bool success) override
     {
-        LogQuietly(kDebug, "HarbexCloseStream() callback called. streamRef:%p success:%d", stream, success);
+        LogDebug("HarbexCloseStream() callback called. streamRef:%p success:%d", stream, success);
         return Returned(kDebug, "HarbexCloseStream", m_inner->CloseStream(stream, success));
     }
 
     HarbexErrorCode AllocatePlayer(Opaque_YOLEPlayer** outPlayer, PlayerOptions options) override
     {
-        LogQuietly(kDebug, "AllocatePlayer() callback called. playerOptions: %p", options);
+        LogDebug("AllocatePlayer() callback called. playerOptions: %p", options);
         return Returned(kDebug, "AllocatePlayer", m_inner->AllocatePlayer(outPlayer, options));
     }
 
     HarbexErrorCode DisposePlayer(Opaque_YOLEPlayer* player) override
     {
-        LogQuietly(kDebug, "DisposePlayer() callback called. yolePlayerRef: %p", static_cast<void*>(player));
+        LogDebug("DisposePlayer() callback called. yolePlayerRef: %p", static_cast<void*>(player));
         return Returned(kDebug, "DisposePlayer", m_inner->DisposePlayer(player));
     }
 
     bool IsApplicationLifecyleCallbacksAvailable() override
     {
-        LogQuietly(kDebug, "IsApplicationLifecyleCallbacksAvailable() called.");
+        LogDebug("IsApplicationLifecyleCallbacksAvailable() called.");
         const bool result = m_inner->IsApplicationLifecyleCallbacksAvailable();
-        LogQuietly(kDebug, "IsApplicationLifecyleCallbacksAvailable() returned: %d", result);
+        LogDebug("IsApplicationLifecyleCallbacksAvailable() returned: %d", result);
         return result;
     }
 
     HarbexErrorCode GetHostCapabilities(HarbexHostCapabilities* capabilities) override
     {
-        LogQuietly(kDebug, "GetHostCapabilities() called.");
+        LogDebug("GetHostCapabilities() called.");
         const HarbexErrorCode result = m_inner->GetHostCapabilities(capabilities);
-        LogQuietly(kDebug, "GetHostCapabilities() returned: %d", result);
+        LogDebug("GetHostCapabilities() returned: %d", result);
         return result;
     }
 
     HarbexErrorCode UpdateMenuItem(const std::string& id, const std::string& label, bool enabled, bool checked) override
     {
-        LogQuietly(kInfo, "HarbexUpdateMenuItem() callback called. Extension : %s", id);
+        LogInfo("HarbexUpdateMenuItem() callback called. Extension : %s", id);
         return Returned(kInfo, "HarbexUpdateMenuItem", m_inner->UpdateMenuItem(id, label, enabled, checked));
     }
 
     HarbexErrorCode GetPanel(const std::string& id, void** panelView, HarbexHtmlViewCallbacks* callbacks) override
     {
-        LogQuietly(kInfo, "GetPanel() callback called. Extension : %s", id);
+        LogInfo("GetPanel() callback called. Extension : %s", id);
         return Returned(kInfo, "GetPanel", m_inner->GetPanel(id, panelView, callbacks));
     }
 
     HarbexErrorCode EngineAllocated(void* engine) override
     {
-        LogQuietly(kInfo, "EngineAllocated() callback called.");
+        LogInfo("EngineAllocated() callback called.");
         return Returned(kInfo, "EngineAllocated", m_inner->EngineAllocated(engine));
     }
 
     HarbexErrorCode EngineDisposed(void* engine) override
     {
-        LogQuietly(kInfo, "EngineDisposed() callback called.");
+        LogInfo("EngineDisposed() callback called.");
         return Returned(kInfo, "EngineDisposed", m_inner->EngineDisposed(engine));
     }
 

@@ -112,10 +112,11 @@ private:
     std::vector<std::string> PanelIds(HarbexExtensionPlayerType type, bool loadedOnly = false) const
     {
         std::vector<std::string> ids;
-        for (unsigned index = 0; const Service* record = m_appServices->GetServiceAt(index); ++index)
+        for (unsigned index = 0; const Service* record = m_appServices->GetServiceAt(index); ++index) {
             if (record->pluginExtension && record->extensionData.inPlayerType == type &&
                 (record->loaded || !loadedOnly))
                 ids.push_back(record->id);
+        }
         return ids;
     }
 

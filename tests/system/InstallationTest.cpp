@@ -1,0 +1,102 @@
+#include "support/Process.h"
+#include "support/TestRoot.h"
+
+#include <gmock/gmock.h>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using namespace testing;
+using namespace test;
+
+constexpr const char* kProgram = R"(
+#include <Harbex.h>
+#include <stdio.h>
+int main(void)
+{
+    unsigned long major, minor, micro;
+    HarbexGetVersion(&major, &minor, &micro);
+    printf("%lu.%lu.%lu %s", major, minor, micro, VERSION2);
+}
+)";
+
+std::string Succeed(const Arguments& arguments)
+{
+    const Outcome outcome = RunProgram(arguments);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    return outcome.output;
+}
+
+// The folders beside them hold the interfaces of the companions.
+std::vector<fs::path> LibraryHeaders()
+{
+    std::vector<fs::path> headers;
+    for (const auto& entry : fs::directory_iterator(StageFolder() / "include")) {
+        if (!entry.is_directory())
+            headers.push_back(entry);
+    }
+    return headers;
+}
+
+// The functions and globals that a header declares.
+void CollectDeclarations(const fs::path& header, std::set<std::string>& names)
+{
+    static const std::regex declaration(R"(^(?!typedef|struct|enum|static)[A-Za-z][\w *]*[ *](\w+)[(;].*)");
+    std::istringstream text(ReadFile(header));
+    std::smatch match;
+    for (std::string line; std::getline(text, line);)
+        if (std::regex_match(line, match, declaration))
+            names.insert(match[1]);
+}
+
+TEST(Installation, TheLibraryExportsWhatItsHeadersDeclareAndNothingElse)
+{
+    std::set<std::string> declared;
+    for (const fs::path& header : LibraryHeaders())
+        CollectDeclarations(header, declared);
+    std::istringstream symbols(Succeed({"nm", "-D", "--defined-only", "-j", StageFolder() / "lib/libHarbex.so"}));
+    const std::set<std::string> exported(std::istream_iterator<std::string>(symbols), {});
+    EXPECT_THAT(exported, ContainerEq(declared));
+    EXPECT_THAT(exported, IsSupersetOf({"HarbexSetup", "QVKSign_verify", "strcpy_safe", "kErrInvalidInputParams"}));
+}
+
+TEST(Installation, EachHeaderCompilesAloneAsCAndAsCxx)
+{
+    for (const fs::path& header : LibraryHeaders()) {
+        for (const auto& [language, standard] : {std::pair{"c", "-std=c11"}, {"c++", "-std=c++11"}}) {
+            Succeed({"cc", "-fsyntax-only", "-Wall", "-Wextra", "-Werror", "-pedantic", standard, "-I",
+                     StageFolder() / "include", "-include", header, "-x", language, "/dev/null"});
+        }
+    }
+}
+
+TEST(Installation, AHostBuildsAgainstTheStageAndAgainstAnInstalledCopy)
+{
+    const TempFolder folder;
+    Succeed({CMAKE_COMMAND, "--install", BuildFolder(), "--prefix", folder / "installed"});
+    fs::rename(folder / "installed", folder / "moved");
+    WriteFile(folder / "host/host.c", kProgram);
+    WriteFile(folder / "host/CMakeLists.txt", "cmake_minimum_required(VERSION 3.25)\n"
+                                              "project(Host C)\n"
+                                              "find_package(Harbex 4.0 REQUIRED)\n"
+                                              "add_executable(host host.c)\n"
+                                              "target_link_libraries(host Harbex::Harbex)\n");
+    const ScopedVariable flags("CFLAGS", HOST_FLAGS);
+    const ScopedVariable noSearchPath("LD_LIBRARY_PATH", std::nullopt);
+
+    for (const fs::path& prefix : {StageFolder(), folder / "moved"}) {
+        const TempFolder build;
+        Succeed({CMAKE_COMMAND, "-S", folder / "host", "-B", build.Path(), "-DCMAKE_PREFIX_PATH=" + prefix.string()});
+        Succeed({CMAKE_COMMAND, "--build", build.Path()});
+        EXPECT_EQ(Succeed({build / "host"}), "4.0.2 Version 2.0");
+
+        const ScopedVariable packages("PKG_CONFIG_PATH", prefix / "lib/pkgconfig");
+        Succeed({"sh", "-c", R"(cc $CFLAGS "$0" -o "$1" $(pkg-config --cflags --libs harbex))", folder / "host/host.c",
+                 build / "plain"});
+        EXPECT_EQ(Succeed({build / "plain"}), "4.0.2 Version 2.0");
+    }
+}
+
+} // namespace
