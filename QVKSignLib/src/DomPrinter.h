@@ -8,7 +8,7 @@
 // Shows a document on the standard output, for whoever debugs signing.
 namespace QVKSignLibInternal {
 
-class DOMPrintFormatTarget : public xercesc::XMLFormatTarget {
+class DOMPrintFormatTarget final : public xercesc::XMLFormatTarget {
 public:
     void writeChars(const XMLByte* bytes, XMLSize_t count, xercesc::XMLFormatter*) override;
 };

@@ -2,6 +2,7 @@
 
 #include "QVKSignLib.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,14 @@ inline void Require(bool condition, QVKSIGN_STATUS status, std::string_view mess
 {
     if (!condition)
         throw Failure{status, std::string(message)};
+}
+
+template <class T>
+T RequireValue(std::optional<T> value, QVKSIGN_STATUS status, std::string_view message = {})
+{
+    if (!value)
+        throw Failure{status, std::string(message)};
+    return std::move(*value);
 }
 
 // The library writes no log. Every explanation passes through these, which makes them the place for a breakpoint.

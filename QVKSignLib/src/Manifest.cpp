@@ -22,7 +22,7 @@ uint32_t s_referenceCounter = 0;
 std::u16string AsAttributeText(const std::string& path)
 {
     try {
-        const std::u16string text = ToUtf16(path);
+        std::u16string text = ToUtf16(path);
         if (ToUtf8(text.c_str()) == path &&
             std::ranges::all_of(text, [](char16_t c) { return c >= ' ' && c < 0xFFFE; }))
             return text;

@@ -53,7 +53,7 @@ private:
             return recurseDirectoryAndAddReferences(entry, name);
         case fs::regular_file:
             if (!IsLeftOut(name.string()))
-                m_references.push_back({name.string(), relativePath(entry, m_root).value().string()});
+                m_references.push_back({name.string(), entry.lexically_relative(m_root).string()});
             return;
         default:
             throw Failure{QVKSIGN_ERROR_FILE_READ, "Neither a file, a folder nor a link: " + name.string()};
@@ -71,7 +71,7 @@ private:
     fs::path CheckedTarget(const fs::path& link) const
     {
         boost::system::error_code dangles;
-        const fs::path real = fs::canonical(link, m_root, dangles);
+        fs::path real = fs::canonical(link, m_root, dangles);
         Require(dangles || relativePath(real, m_root), QVKSIGN_ERROR_SYMLINK_OUTSIDE);
         Require(fs::read_symlink(link).is_relative(), QVKSIGN_ERROR_SYMLINK_ABSOLUTE);
         Require(!dangles, QVKSIGN_ERROR_SYMLINK_OUTSIDE);

@@ -43,13 +43,13 @@ void extractInfoFromCrl(std::string_view piece, RevocationMap& revoked)
     constexpr std::string_view kEntryLabel = "Revoked Cert ";
     if (!Contains(piece, kEntryLabel))
         return;
-    for (std::optional entry = piece; entry;) {
-        const auto serial = After(*entry, "Serial number");
-        const auto time = After(*entry, "Revocation time ");
+    while (!piece.empty()) {
+        const auto serial = After(piece, "Serial number");
+        const auto time = After(piece, "Revocation time ");
         if (!serial || !time)
             return;
         revoked.emplace(ListedSerial(*serial), ListedTime(*time));
-        entry = After(*serial, kEntryLabel);
+        piece = After(*serial, kEntryLabel).value_or("");
     }
 }
 
@@ -174,8 +174,8 @@ RevocationMap getCertificateRevocationLists(std::string_view listing)
         listing = Before(*afterCertificates, " CRLs found");
 
     RevocationMap revoked;
-    for (std::optional rest = listing; rest; rest = After(*rest, "Version"))
-        extractInfoFromCrl(Before(*rest, "Version"), revoked);
+    for (; !listing.empty(); listing = After(listing, "Version").value_or(""))
+        extractInfoFromCrl(Before(listing, "Version"), revoked);
     return revoked;
 }
 

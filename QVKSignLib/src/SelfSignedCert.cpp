@@ -102,7 +102,7 @@ std::string MakePkcs12(EVP_PKEY* key, X509* certificate, const std::string& pass
                                            kIterations, kNoMacYet, 0));
     Require(file && PKCS12_set_mac(file.get(), password.c_str(), -1, nullptr, 0, kIterations, EVP_sha1()),
             QVKSIGN_ERROR_PKCS12_CREATE);
-    const std::string der = ToDer(i2d_PKCS12, file.get());
+    std::string der = ToDer(i2d_PKCS12, file.get());
     Require(!der.empty(), QVKSIGN_ERROR_PKCS12_CREATE);
     return der;
 }

@@ -25,9 +25,7 @@ struct Signer {
 
 Signer ReadPkcs12(const fs::path& path, const std::string& password)
 {
-    const auto der = ReadWholeFile(path);
-    Require(der.has_value(), QVKSIGN_ERROR_P12_OPEN);
-    const auto file = FromDer(d2i_PKCS12, *der);
+    const auto file = FromDer(d2i_PKCS12, RequireValue(ReadWholeFile(path), QVKSIGN_ERROR_P12_OPEN));
     Require(file != nullptr, QVKSIGN_ERROR_CERT_READ);
 
     const auto rc2 = LoadLegacyCiphers();
@@ -78,7 +76,6 @@ void AddSignatureFile(const fs::path& folder, std::string_view text)
 void Sign(DSIGSignature& signature, const Signer& signer)
 {
     signature.getReferenceList()->item(0)->setType(kManifestType);
-    signature.clearKeyInfo();
     signature.setSigningKey(new OpenSSLCryptoKeyRSA(signer.key.get()));
     signature.sign();
 
@@ -93,6 +90,7 @@ std::string MakeSignatureText(const fs::path& root, const fs::path& mimetype, co
 {
     SignatureFile file{std::string(kSignatureTemplate)};
     DSIGSignature& signature = file.Load(root);
+    file.Signature().removeChild(FirstChild(&file.Signature(), u"KeyInfo"));
     DOMElement& manifest = file.Manifest();
     for (const ManifestReference& reference : generateManifestReferences(root, mimetype))
         addManifestReference(manifest, reference);

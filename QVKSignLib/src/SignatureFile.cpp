@@ -36,9 +36,10 @@ DOMElement* FindSignature(DOMElement& root)
     return signature;
 }
 
-auto Count(const Elements& elements, std::u16string_view name)
+bool HasSecondManifest(const Elements& elements)
 {
-    return std::ranges::count_if(elements, [&](const DOMElement* element) { return IsNamed(*element, name); });
+    return std::ranges::count_if(elements, [](const DOMElement* element) { return IsNamed(*element, u"Manifest"); }) >
+           1;
 }
 
 bool AreIdsUnique(const Elements& elements)
@@ -79,8 +80,7 @@ bool IsHarmless(const DOMElement& reference, bool mayBeManifest)
 void RequireSafeToLoad(const Elements& elements, const DOMElement& signature)
 {
     constexpr auto kInvalid = QVKSIGN_ERROR_SIGNATURE_INVALID;
-    Require(Count(elements, u"Manifest") <= 1 && AreIdsUnique(elements), kInvalid, "The signature is ambiguous");
-    Require(Count(elements, u"RetrievalMethod") == 0, kInvalid, "The key must be in the signature");
+    Require(!HasSecondManifest(elements) && AreIdsUnique(elements), kInvalid, "The signature is ambiguous");
 
     const DOMElement* signedInfo = FirstChild(&signature, u"SignedInfo");
     const DOMElement* first = FirstChild(signedInfo, u"Reference");
@@ -89,6 +89,19 @@ void RequireSafeToLoad(const Elements& elements, const DOMElement& signature)
         if (IsNamed(*element, u"Reference"))
             Require(IsHarmless(*element, element == first), kInvalid, "A reference is not allowed");
     }
+}
+
+// XML-Security would decode every kind of key description and follow the addresses in them. We need none of that.
+void LoadWithoutKeyInfo(DSIGSignature& loaded, DOMElement& signature)
+{
+    std::vector<std::pair<DOMNode*, DOMNode*>> hidden;
+    for (DOMElement* keyInfo : Children(&signature, u"KeyInfo")) {
+        DOMNode* placeholder = signature.getOwnerDocument()->createComment(u"");
+        hidden.emplace_back(signature.replaceChild(placeholder, keyInfo), placeholder);
+    }
+    loaded.load();
+    for (const auto& [keyInfo, placeholder] : hidden)
+        signature.replaceChild(keyInfo, placeholder);
 }
 
 } // namespace
@@ -122,7 +135,7 @@ DSIGSignature& SignatureFile::Load(const fs::path& root)
     m_loaded->registerIdAttributeName(u"ID");
     URIResolver resolver(root);
     m_loaded->setURIResolver(&resolver);
-    m_loaded->load();
+    LoadWithoutKeyInfo(*m_loaded, *m_signature);
     return *m_loaded;
 }
 

@@ -28,9 +28,9 @@ std::string_view Before(std::string_view text, std::string_view mark)
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to)
 {
     std::string result;
-    while (const auto rest = After(text, from)) {
-        result.append(Before(text, from)).append(to);
-        text = *rest;
+    for (size_t position; (position = text.find(from)) != text.npos;) {
+        result.append(text.substr(0, position)).append(to);
+        text.remove_prefix(position + from.size());
     }
     return result.append(text);
 }

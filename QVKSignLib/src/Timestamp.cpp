@@ -82,16 +82,14 @@ std::string MakeRequest(const std::string& imprint)
             QVKSIGN_ERROR_INIT, "Failed to create timestamp request object.");
     SetImprint(request.get(), imprint);
     SetNonce(request.get());
-    const std::string der = ToDer(i2d_TS_REQ, request.get());
+    std::string der = ToDer(i2d_TS_REQ, request.get());
     Require(!der.empty(), QVKSIGN_ERROR_INIT, "Failed to parse timestamp request.");
     return der;
 }
 
 std::string sendReceiveTimestampReply(std::string_view request, std::string_view url, TimeLimit limit)
 {
-    const auto reply = HttpPost(url, "application/timestamp-query", request, limit);
-    Require(reply.has_value(), QVKSIGN_ERROR_TIMESTAMP_SERVER);
-    return *reply;
+    return RequireValue(HttpPost(url, "application/timestamp-query", request, limit), QVKSIGN_ERROR_TIMESTAMP_SERVER);
 }
 
 std::string insertTimestampIntoSignature(const std::string& base64Lines, std::string text)
@@ -184,7 +182,7 @@ std::string timestampDocument(const std::string& text, std::string_view url, Tim
 {
     const std::string request = MakeRequest(Imprint(SignatureFile(text).extractSignatureValue()));
     const std::string reply = sendReceiveTimestampReply(request, url, limit);
-    const std::string stamped = insertTimestampIntoSignature(base64_string_format(EncodeBase64(reply)), text);
+    std::string stamped = insertTimestampIntoSignature(base64_string_format(EncodeBase64(reply)), text);
     Require(validateTimestamp(SignatureFile(stamped), false, {}).result == Result::Valid,
             QVKSIGN_ERROR_TIMESTAMP_INVALID);
     return stamped;

@@ -37,7 +37,7 @@ std::string LocalPath(const XMLUri& uri)
 
 URIResolver::URIResolver(const fs::path& root)
 {
-    URIResolver::setBaseURI(ToUtf16("file:///" + uriPercentEncode(root.string()) + "/").c_str());
+    setBaseURI(ToUtf16("file:///" + uriPercentEncode(root.string()) + "/").c_str());
 }
 
 void URIResolver::setBaseURI(const XMLCh* uri)

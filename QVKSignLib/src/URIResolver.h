@@ -8,7 +8,7 @@
 namespace QVKSignLibInternal {
 
 // Serves the regular files below the folder that its base URI names, and nothing else.
-class URIResolver : public XSECURIResolver {
+class URIResolver final : public XSECURIResolver {
 public:
     URIResolver() = default;
     explicit URIResolver(const fs::path& root);

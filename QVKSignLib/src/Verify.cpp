@@ -32,9 +32,7 @@ std::string ReadSignatureFile(const fs::path& root)
     const fs::path path = root / kSignatureFile;
     Require(Exists(path), QVKSIGN_ERROR_NO_SIGNATURE_FILE, "Cannot find " + path.string());
     const auto real = RegularFileInside(path, root);
-    const auto text = real ? ReadWholeFile(*real) : std::nullopt;
-    Require(text.has_value(), QVKSIGN_ERROR_PARSE, "Errors during parse");
-    return *text;
+    return RequireValue(real ? ReadWholeFile(*real) : std::nullopt, QVKSIGN_ERROR_PARSE, "Errors during parse");
 }
 
 // Ids are unique, so a plain fragment names one element.
@@ -52,18 +50,18 @@ bool AreFileReferencesSound(const DOMElement& manifest, const fs::path& root)
     bool sound = true;
     for (const DOMElement* reference : Children(&manifest, u"Reference")) {
         const XMLCh* uri = reference->hasAttribute(u"URI") ? reference->getAttribute(u"URI") : nullptr;
-        const auto file = resolver.Locate(uri);
-        Require(file && access(file->c_str(), R_OK) == 0, QVKSIGN_ERROR_VERIFYING, "Cannot open a signed file");
+        const fs::path file = RequireValue(resolver.Locate(uri), QVKSIGN_ERROR_VERIFYING, "A signed file is missing");
+        Require(access(file.c_str(), R_OK) == 0, QVKSIGN_ERROR_VERIFYING, "A signed file cannot be opened");
 
         const DOMElement* method = FirstChild(reference, u"DigestMethod");
         sound &= method && method->getAttribute(u"Algorithm") == std::u16string_view(kSha256Method);
         if (IsSystemFileEntry(URIResolver::UriDecode(ToUtf8(uri))))
-            sound &= encodeFile(*file) == TextOnOneLine(FirstChild(reference, u"DigestValue"));
+            sound &= encodeFile(file) == TextOnOneLine(FirstChild(reference, u"DigestValue"));
     }
     return sound;
 }
 
-// The key is set here rather than looked up by XML-Security, which would take any key that the file offers.
+// Only the key of the certificate that is reported as the signer's counts, whatever other keys the file offers.
 bool IsSignedBy(DSIGSignature& signature, const Certificates& chain)
 {
     if (chain.empty() || !X509_get0_pubkey(chain.front().get()))

@@ -24,7 +24,7 @@ XSECCryptoProvider* LastingProvider()
     return s_provider;
 }
 
-class GuardedParser : public XercesDOMParser {
+class GuardedParser final : public XercesDOMParser {
 public:
     GuardedParser()
     {

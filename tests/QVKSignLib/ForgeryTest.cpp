@@ -46,6 +46,15 @@ TEST_F(ForgeryTest, OnlyTheSignedManifestCounts)
         EXPECT_EQ(StatusOf(forgery), 50) << forgery;
 }
 
+TEST_F(ForgeryTest, AReferenceCannotBeTurnedIntoText)
+{
+    fs::remove(m_folder / "extra.js");
+    fs::remove(m_folder / "index.html");
+    const std::string reference = ReferenceTo("index.html", "genuine");
+    const std::string canonical = Replaced(reference, "/>", "></DigestMethod>");
+    EXPECT_EQ(StatusOf(Replaced(m_genuine, reference, "<![CDATA[" + canonical + "]]>")), 50);
+}
+
 TEST_F(ForgeryTest, AnAmbiguousFileIsRefusedEvenWhenTheFilesMatch)
 {
     fs::remove(m_folder / "extra.js");
@@ -94,7 +103,6 @@ TEST_F(ForgeryTest, NothingIsFollowedBeforeItIsVerified)
         Replaced(m_genuine, R"(<Reference URI="index.html">)", endless),
         Replaced(m_genuine, "</SignedInfo>",
                  Replaced(ReferenceTo("x", ""), R"(<Reference URI="x">)", canonicalized) + "</SignedInfo>"),
-        Replaced(m_genuine, "<KeyInfo>", "<KeyInfo><RetrievalMethod Id='r' URI='#r'/>"),
     };
     for (const std::string& forgery : forgeries)
         EXPECT_EQ(StatusOf(forgery), 50) << forgery;

@@ -74,9 +74,10 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 std::string CertificateElements(const std::vector<fs::path>& derFiles)
 {
     std::string text;
-    for (const fs::path& file : derFiles)
+    for (const fs::path& file : derFiles) {
         text += "<X509Certificate>" + QVKSignLibInternal::base64_string_format(EncodeBase64(ReadFile(file))) +
                 "</X509Certificate>";
+    }
     return text;
 }
 

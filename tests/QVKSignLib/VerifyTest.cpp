@@ -84,6 +84,7 @@ TEST_F(VerifyTest, JudgesTheShapeOfTheSignatureFile)
         deep += "<a>";
     const std::pair<std::string, int> cases[] = {
         {"<signatures><wrapper>" + signature + "</wrapper></signatures>", 0},
+        {Replaced(text, "<KeyInfo>", "<KeyInfo><RetrievalMethod Id='loop' URI='#loop'/>"), 0},
         {"", 31},
         {text.substr(0, text.size() - 1), 31},
         {"<!DOCTYPE signatures>" + text, 31},
