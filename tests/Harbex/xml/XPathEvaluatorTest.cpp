@@ -119,12 +119,18 @@ TEST_F(XPathEvaluatorTest, ANodeKeepsItsDocumentAlive)
 TEST_F(XPathEvaluatorTest, HostileDocumentsAreRefusedWithAFewLogLines)
 {
     const std::string large = "<!DOCTYPE a [<!ENTITY e '" + Repeat("x", 50'000) + "'>]>";
+    std::string attributes;
+    for (int index = 0; index < 1000; ++index)
+        attributes += " a" + std::to_string(index) + "=\"'>\"";
     const std::pair<const char*, std::string> documents[] = {
         {"empty", ""},
         {"not XML", "%s%n plain text"},
         {"not UTF-8", "<a>\xff\xfe</a>"},
         {"an error in every tag", "<a>" + Repeat("<b>&</b>", 10'000) + "</a>"},
         {"deep", Repeat("<a>", 100'000) + Repeat("</a>", 100'000)},
+        {"many attributes", "<a" + attributes + "/>"},
+        {"default attributes", "<!DOCTYPE a [<!ATTLIST a b CDATA 'c'>]><a/>"},
+        {"markup in an entity", "<!DOCTYPE a [<!ENTITY e '&#60;b/>'>]><a>&e;</a>"},
         {"nested entities", "<!DOCTYPE a [<!ENTITY e 'xx'><!ENTITY f '&e;&e;'>]><a>&f;</a>"},
         {"disguised nesting", "<!DOCTYPE a [<!ENTITY e 'xx'><!ENTITY f '&#38;e;'>]><a>&f;</a>"},
         {"repeated entity", large + "<a>" + Repeat("&e;", 50'000) + "</a>"},
@@ -138,6 +144,7 @@ TEST_F(XPathEvaluatorTest, HostileDocumentsAreRefusedWithAFewLogLines)
         EXPECT_THAT(host.Errors().size() - linesBefore, testing::AllOf(testing::Ge(1u), testing::Le(11u))) << name;
     }
     EXPECT_EQ(ToUTF8(Root("<!DOCTYPE a [<!ENTITY e 'tame'>]><a>&e; &amp; &e;</a>")->GetStringValue()), "tame & tame");
+    EXPECT_TRUE(Root("<a b='c'>" + attributes + "<![CDATA[" + attributes + "]]></a>")->IsValid());
 }
 
 TEST_F(XPathEvaluatorTest, TheHostsSettingsAreNeitherUsedNorChanged)

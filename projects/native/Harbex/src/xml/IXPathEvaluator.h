@@ -22,7 +22,8 @@ using XPathVariables = std::initializer_list<XPathVariable>;
 class IXPathEvaluator : public IKZType {
 public:
     // Parses UTF-8 text from any source; no file is ever read. The evaluator is invalid when the text is null, is
-    // not well-formed, or declares entities that are external, nested or expand beyond reason.
+    // not well-formed, or could cost too much: entities that are more than a little plain text, attribute
+    // declarations, or hundreds of attributes on one element.
     static IXPathEvaluator* Evaluator(const char* xml);
 
     // An evaluator starts at the root element, a node at itself, a result at its only node. The invalid node and the

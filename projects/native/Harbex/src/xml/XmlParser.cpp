@@ -16,6 +16,40 @@ namespace {
 // A damaged document can have an error in every tag; the first ones say all there is to say.
 constexpr int kMaxLoggedErrors = 10;
 constexpr long kMaxEntityBytes = 1 << 20;
+constexpr int kMaxAttributes = 256;
+
+// `tag` runs from just after a "<" to the next one, which no attribute value may hold.
+int CountAttributes(std::string_view tag)
+{
+    int count = 0;
+    char openQuote = 0;
+    for (const char character : tag) {
+        if (openQuote) {
+            if (character == openQuote)
+                openQuote = 0;
+        } else if (character == '"' || character == '\'') {
+            openQuote = character;
+            ++count;
+        } else if (character == '>') {
+            break;
+        }
+    }
+    return count;
+}
+
+// libxml2 compares every attribute of an element with every other, the defaults of a DTD included, and has no hook
+// that could stop it. Some kilobytes would keep it busy for minutes.
+bool HasCostlyAttributes(std::string_view text)
+{
+    for (size_t start = text.find('<'); start != std::string_view::npos;) {
+        const size_t next = text.find('<', ++start);
+        const std::string_view tag = text.substr(start, next - start);
+        if (tag.starts_with('!') ? tag.starts_with("!ATTLIST") : CountAttributes(tag) > kMaxAttributes)
+            return true;
+        start = next;
+    }
+    return false;
+}
 
 void Refuse(xmlParserCtxt* parser, const char* reason, const xmlChar* entity)
 {
@@ -29,7 +63,7 @@ void DeclareEntity(void* context, const xmlChar* name, int type, const xmlChar* 
                    xmlChar* content)
 {
     auto* parser = static_cast<xmlParserCtxt*>(context);
-    if (type == XML_INTERNAL_GENERAL_ENTITY && !xmlStrchr(content, '&'))
+    if (type == XML_INTERNAL_GENERAL_ENTITY && !xmlStrchr(content, '&') && !xmlStrchr(content, '<'))
         return xmlSAX2EntityDecl(context, name, type, publicId, systemId, content);
     Refuse(parser, "is not plain text", name);
     xmlStopParser(parser);
@@ -105,6 +139,10 @@ void XPathErrorHandler::Report(std::string_view message)
 Document ParseDocument(const char* text, Errors errors)
 {
     XPathErrorHandler handler(errors);
+    if (HasCostlyAttributes(text)) {
+        handler.Report("An element has too many attributes, or the DTD declares some");
+        return nullptr;
+    }
     std::unique_ptr<xmlParserCtxt, FreeWith<xmlFreeParserCtxt>> parser(xmlNewParserCtxt());
     if (!parser)
         kzfoundation::base::KZOutOfMemory::Throw();

@@ -25,10 +25,11 @@ public:
     XPathErrorHandler(const XPathErrorHandler&) = delete;
     XPathErrorHandler& operator=(const XPathErrorHandler&) = delete;
 
+    void Report(std::string_view message);
+
 private:
     static void OnError(void* self, xmlError* error);
     static void OnMessage(void* self, const char* format, ...);
-    void Report(std::string_view message);
 
     int m_linesLeft;
     xmlGenericErrorFunc m_hostGeneric;
@@ -38,7 +39,7 @@ private:
     xmlError m_hostLastError;
 };
 
-// Parses untrusted UTF-8 text without reading any file. Null when it is not well-formed or its entities are refused.
+// Parses untrusted UTF-8 text without reading any file. Null when it is not well-formed or could cost too much.
 Document ParseDocument(const char* text, Errors errors);
 
 } // namespace vora::xml
