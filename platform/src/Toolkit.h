@@ -16,6 +16,9 @@ bool HasApplication();
 // DisposeView for any of the toolkit's objects.
 void Dispose(QObject* object);
 
+// The decoration around a window; none until the window manager has put it on.
+QMargins FrameMarginsOf(const QWidget& widget);
+
 inline QWidget* ToWidget(ViewHandle view)
 {
     return static_cast<QWidget*>(view);

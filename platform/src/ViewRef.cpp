@@ -5,8 +5,18 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QPointer>
+#include <QWindow>
 
 namespace platform {
+
+// The widget's own idea of its frame may stem from a moment when the window manager was halfway through making it.
+QMargins FrameMarginsOf(const QWidget& widget)
+{
+    const QWindow* window = widget.isWindow() ? widget.windowHandle() : nullptr;
+    if (!window || window->flags().testFlag(Qt::FramelessWindowHint))
+        return {};
+    return window->frameMargins() | QMargins();
+}
 
 struct ViewRef::Target {
     QPointer<QWidget> widget;
@@ -70,7 +80,7 @@ Size ViewRef::GetWindowSize() const
     const QWidget* widget = ToWidget(Handle());
     while (widget && !widget->isWindow() && !qobject_cast<const QDockWidget*>(widget))
         widget = widget->parentWidget();
-    return widget ? FromQt(widget->frameSize()) : Size{};
+    return widget ? FromQt(widget->size().grownBy(FrameMarginsOf(*widget))) : Size{};
 }
 
 } // namespace platform

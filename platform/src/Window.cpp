@@ -171,7 +171,7 @@ public:
 
     Rect GetFrame() const override
     {
-        const QRectF frame(m_widget->pos(), m_widget->frameSize());
+        const QRectF frame = m_widget->geometry() + FrameMarginsOf(*m_widget);
         return {frame.x(), frame.y(), frame.width(), frame.height()};
     }
 
@@ -179,17 +179,16 @@ public:
     {
         const QSize size = ContentSizeFor({frame.width, frame.height});
         ApplyLimitsAround(size);
-        m_widget->move(ToQt(frame.x), ToQt(frame.y));
-        m_widget->resize(size);
+        Place({ToQt(frame.x), ToQt(frame.y)}, size);
         // A hidden window hears of its new size only when it is shown.
         m_widget->content.SetSize(FromQt(size));
     }
 
     void Center() override
     {
-        QRect frame({}, m_widget->frameSize());
+        QRect frame = m_widget->rect() + FrameMarginsOf(*m_widget);
         frame.moveCenter(m_widget->screen()->availableGeometry().center());
-        m_widget->move(frame.topLeft());
+        Place(frame.topLeft(), m_widget->size());
     }
 
     Size GetMinSize() const override { return m_minSize; }
@@ -242,9 +241,18 @@ public:
     }
 
 private:
+    void Place(QPoint frameOrigin, QSize contentSize)
+    {
+        const QMargins margins = FrameMarginsOf(*m_widget);
+        m_widget->setGeometry({frameOrigin + QPoint(margins.left(), margins.top()), contentSize});
+        // Before its first showing, this tells the window manager to put the frame there rather than the content.
+        if (!m_widget->windowHandle())
+            m_widget->move(frameOrigin);
+    }
+
     QSize ContentSizeFor(Size frame) const
     {
-        return (ToQt(frame) - (m_widget->frameSize() - m_widget->size())).expandedTo({1, 1});
+        return ToQt(frame).shrunkBy(FrameMarginsOf(*m_widget)).expandedTo({1, 1});
     }
 
     // The toolkit would force the window into the limits, so they give way to the size that was asked for.

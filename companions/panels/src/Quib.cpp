@@ -207,7 +207,7 @@ QUIBStatus QUIBTabPaneGetMode(QUIBWidgetRef tabPane, int32_t* mode)
 QUIBStatus QUIBDockGetPreferredOrigin(QUIBWidgetRef dock, QUIBPoint* origin)
 {
     return Get(FindDock(dock), origin, [](const Dock& found) {
-        const QPoint point = found.isWindow() ? found.pos() : found.mapToGlobal(QPoint());
+        const QPoint point = found.isWindow() ? found.geometry().topLeft() : found.mapToGlobal(QPoint());
         return QUIBPoint{static_cast<float>(point.x()), static_cast<float>(point.y())};
     });
 }
@@ -216,7 +216,7 @@ QUIBStatus QUIBDockChangePreferredOrigin(QUIBWidgetRef dock, QUIBPoint origin)
 {
     return Change(FindDock(dock), [&](Dock& found) {
         if (found.isWindow())
-            found.move(ToPixels(origin.x), ToPixels(origin.y));
+            found.setGeometry({{ToPixels(origin.x), ToPixels(origin.y)}, found.size()});
     });
 }
 

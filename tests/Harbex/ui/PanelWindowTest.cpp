@@ -71,6 +71,7 @@ TEST_F(FloatingPanelTest, MinimisingLeavesTheTitleBarAndRestoringTheSize)
     window->Minimize();
     EXPECT_EQ(window->GetDisplayState(), INativeWindow::DisplayState::Minimized);
     EXPECT_TRUE(WaitUntil([&] { return display.FindWindow("Title") == test::Area{200, 200, 240, chrome}; }));
+    test::RunPending();
 
     window->Restore();
     EXPECT_TRUE(WaitUntil([&] { return display.FindWindow("Title") == test::Area{200, 200, 240, 160}; }));
@@ -131,8 +132,10 @@ TEST_F(DockedPanelTest, UnloadsOnceAccordingToThePolicy)
         std::function<void()> action;
         std::array<int, 3> unloadsByPolicy;
     } cases[] = {
-        {"closed by the user", closeByUser, {0, 1, 1}}, {"closed by request", closeByRequest, {0, 1, 1}},
-        {"hidden by request", hideByRequest, {0, 0, 1}}, {"put away", putAwayInLayout, {0, 0, 1}},
+        {"closed by the user", closeByUser, {0, 1, 1}},
+        {"closed by request", closeByRequest, {0, 1, 1}},
+        {"hidden by request", hideByRequest, {0, 0, 1}},
+        {"put away", putAwayInLayout, {0, 0, 1}},
         {"moved", undockAndDock, {0, 0, 0}},
     };
     for (const auto& [name, action, unloadsByPolicy] : cases) {

@@ -43,6 +43,7 @@ struct WindowFixture {
 
     [[nodiscard]] bool Open(Kind kind)
     {
+        ActAsOwnerOfSubWindows();
         window = INativeWindow::Create(host.Get<host::IApplicationCallbacks>(), kind.type, kind.isHtml);
         if (!window->Init({kind.type, "ext", kind.policy, false, {200, 200, 240, 160}, kind.isSubWindow}))
             return false;
@@ -57,24 +58,30 @@ struct WindowFixture {
     {
         const std::string log = host.Log();
         int count = 0;
-        for (size_t at = m_logRead; (at = log.find("HarbexUnloadExtension called for extension : ext", at)) != log.npos; ++at)
+        for (size_t at = m_logRead; (at = log.find("HarbexUnloadExtension called for extension : ext", at)) != log.npos;
+             ++at)
             ++count;
         m_logRead = log.size();
         return count;
     }
-
-    // The owner of a sub-window deletes it on hearing that it closes.
-    platform::NotificationCenter::Observation owner = platform::NotificationCenter::Default().AddObserver(
-        HarbexUiSubWindowWillCloseNotification, nullptr, [this](void* closing) {
-            EXPECT_EQ(closing, window.get());
-            window.reset();
-        });
 
     test::TestHost host;
     std::unique_ptr<Content> content;
     std::unique_ptr<INativeWindow> window;
 
 private:
+    // Observes after the library's own services, which look at the window.
+    void ActAsOwnerOfSubWindows()
+    {
+        const auto deleteWindow = [this](void* closing) {
+            EXPECT_EQ(closing, window.get());
+            window.reset();
+        };
+        m_observation = platform::NotificationCenter::Default().AddObserver(HarbexUiSubWindowWillCloseNotification,
+                                                                            nullptr, deleteWindow);
+    }
+
+    platform::NotificationCenter::Observation m_observation;
     size_t m_logRead = 0;
 };
 
