@@ -94,6 +94,11 @@ private:
 
 } // namespace
 
+void AttachToRunLoop()
+{
+    WorkQueue::Shared();
+}
+
 void PerformOnMainThread(Work work)
 {
     WorkQueue::Shared().Add(std::move(work));

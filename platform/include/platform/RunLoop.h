@@ -9,6 +9,9 @@
 // pool, and what it throws is logged.
 namespace platform {
 
+// Joins the loop now, so that no worker thread has to do it with its first piece of work. Main thread.
+void AttachToRunLoop();
+
 // Runs `work` on a later pass of the loop, never inside this call, and in the order of the calls. Any thread.
 void PerformOnMainThread(std::function<void()> work);
 

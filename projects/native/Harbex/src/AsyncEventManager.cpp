@@ -48,6 +48,7 @@ public:
     void Activate(IServiceContext*) override
     {
         try {
+            platform::AttachToRunLoop();
             if (!s_handler)
                 s_handler = std::make_unique<HarbexAsyncEventHandler>();
         } catch (...) {
