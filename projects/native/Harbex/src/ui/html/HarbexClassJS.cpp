@@ -21,7 +21,7 @@
 #include "host/IEnvironment.h"
 #include "host/Service.h"
 #include "ui/html/ScriptValues.h"
-#include "xml/XmlHelpers.h"
+#include "services/AccessToken.h"
 
 #include <functional>
 #include <optional>
@@ -115,9 +115,10 @@ HarbexClassJS* HarbexClassJS::getInstance(IServiceContext* context)
 
 IKZString* HarbexClassJS::processFetchAccessTokenEvent(const event::Event& event)
 {
-    IKZString* details = GetXmlValue(IKZString::Create(event.data), "details"_kz);
-    KZNullPtr::CheckNotNull(details);
-    return EventToJSON(event, DecodeBase64(ToUTF8(details)));
+    const std::optional<std::string> answer = services::harbex::ReadAccessTokenAnswer(event.data);
+    if (!answer)
+        KZNullPtr::Throw();
+    return EventToJSON(event, *answer);
 }
 
 int HarbexClassJS::getSkelwinOptInState() const
