@@ -103,7 +103,7 @@ void ScriptedLauncher::Deliver(const EventData_& event)
 
 } // namespace test
 
-test::ScriptedLauncher* CurrentScriptedLauncher()
+test::LauncherScript* CurrentScriptedLauncher()
 {
     return test::s_current;
 }

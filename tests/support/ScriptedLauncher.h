@@ -11,13 +11,25 @@
 // Link the target test_launcher.
 namespace test {
 
-// Installs a launcher that records its calls and answers as the test says. The library loads it like any other.
-// Unless told otherwise it answers 0 with no text, and hands each dispatched event back.
-// It must outlive the library's set-up. Calls go by the name of the C function; "Unload" is the end of the library.
-class ScriptedLauncher {
+// What the library that stands in the launcher's place asks of the test program.
+class LauncherScript {
 public:
     using Texts = std::vector<std::string>;
 
+    virtual Status_ Call(const char* function, const Texts& arguments) = 0;
+    virtual void Free(const char* text) = 0;
+    virtual void SetCallback(LauncherEventCallback callback, void* context) = 0;
+    virtual void Deliver(const EventData_& event) = 0;
+
+protected:
+    ~LauncherScript() = default;
+};
+
+// Installs a launcher that records its calls and answers as the test says. The library loads it like any other.
+// Unless told otherwise it answers 0 with no text, and hands each dispatched event back.
+// It must outlive the library's set-up. Calls go by the name of the C function; "Unload" is the end of the library.
+class ScriptedLauncher final : public LauncherScript {
+public:
     // A status and its message, or the value and the entity tag of an update check.
     struct Answer {
         int code = 0;
@@ -28,7 +40,7 @@ public:
 
     explicit ScriptedLauncher(const TestRoot& root);
     // Fails the test if the library kept a record that it should have given back.
-    virtual ~ScriptedLauncher();
+    ~ScriptedLauncher();
 
     void On(const std::string& function, Script script);
     void On(const std::string& function, const Answer& answer);
@@ -39,13 +51,12 @@ public:
     // Sends an event from a thread of the launcher, once the library has registered.
     void Emit(const std::string& type, const std::string& data, bool failed = false);
 
-    // For the library that stands in the launcher's place, which finds them through the virtual table.
-    virtual Status_ Call(const char* function, const Texts& arguments);
-    virtual void Free(const char* text);
-    virtual void SetCallback(LauncherEventCallback callback, void* context);
-    virtual void Deliver(const EventData_& event);
-
 private:
+    Status_ Call(const char* function, const Texts& arguments) override;
+    void Free(const char* text) override;
+    void SetCallback(LauncherEventCallback callback, void* context) override;
+    void Deliver(const EventData_& event) override;
+
     mutable std::mutex m_mutex;
     std::map<std::string, Script> m_scripts;
     std::map<std::string, std::vector<Texts>> m_calls;
@@ -56,4 +67,4 @@ private:
 } // namespace test
 
 // Null while there is none.
-extern "C" test::ScriptedLauncher* CurrentScriptedLauncher();
+extern "C" test::LauncherScript* CurrentScriptedLauncher();

@@ -3,9 +3,9 @@
 
 namespace {
 
-Status_ Call(const char* function, const test::ScriptedLauncher::Texts& arguments = {})
+Status_ Call(const char* function, const test::LauncherScript::Texts& arguments = {})
 {
-    test::ScriptedLauncher* launcher = CurrentScriptedLauncher();
+    test::LauncherScript* launcher = CurrentScriptedLauncher();
     return launcher ? launcher->Call(function, arguments) : Status_{};
 }
 
