@@ -161,6 +161,70 @@ TEST_F(HtmlEngine, KeepsAPopupInsideTheViewAndClosesItOnAClickOutside)
     EXPECT_TRUE(Hides(0xff0000));
 }
 
+TEST_F(HtmlEngine, OpensAPopupBesideItsControlInALargeView)
+{
+    Open(
+        R"html(<select style="position:fixed; left:1400px; top:900px"><option>a<option style="background:#f00">b</select>
+        <div style="position:fixed; left:1599px; top:999px; width:1px; height:1px; background:#0f0"></div>)html");
+    m_link->Call(Client::resizeBrowser, {1600, 1000});
+    ASSERT_TRUE(Shows(0x00ff00));
+    m_link->Call(Client::mouseDown, {1410, 90}, 1);
+    ASSERT_TRUE(Shows(0xff0000));
+    EXPECT_NEAR(Find(0xff0000)->first, 1400, 10);
+    EXPECT_NEAR(Find(0xff0000)->second, 940, 20);
+}
+
+TEST_F(HtmlEngine, ReachesTheEndOfAListThatIsTallerThanTheView)
+{
+    Open(R"html(<select id=list onchange="say(value)" style="width:100px"></select><script>
+        for (let number = 1; number <= 18; ++number)
+            list.add(new Option(number));
+        list[1].style.background = "#0f0";
+        list[17].style.background = "#f00";
+    </script>)html");
+    Click(50, 10);
+    ASSERT_TRUE(Shows(0x00ff00));
+    m_link->Call(Client::scrollWheel, {50, 50}, 0, -600);
+    ASSERT_TRUE(Shows(0xff0000));
+    Click(50, kHeight - 8);
+    EXPECT_THAT(Hear(1), ElementsAre("18"));
+}
+
+TEST_F(HtmlEngine, SelectsByDraggingAndKnowsWhichEditsArePossible)
+{
+    m_link->Serve(Server::setClipboardText, [this](const Text& text) { m_said.push_back("copied " + text); });
+    Open(R"html(<input value=word oninput="say(`[${value}]`)" onblur="say('blur')" onfocus="say('focus')">)html");
+    const auto isEnabled = [&](Client::EditMethod edit) {
+        return m_link->Call(Client::menuEnabledForSelector, edit.name);
+    };
+    EXPECT_FALSE(isEnabled(Client::cut) || isEnabled(Client::deleteSelection));
+
+    m_link->Call(Client::mouseDown, {100, kHeight - 10}, 1);
+    m_link->Call(Client::mouseDragged, {1, kHeight - 10});
+    m_link->Call(Client::mouseUp, {1, kHeight - 10}, 1);
+    ASSERT_TRUE(test::WaitUntil([&] { return isEnabled(Client::cut) && isEnabled(Client::deleteSelection); }));
+    m_link->Call(Client::cut);
+    EXPECT_THAT(Hear(3), testing::UnorderedElementsAre("focus", "copied word", "[]"));
+
+    m_link->Call(Client::resignFirstResponder);
+    EXPECT_THAT(Hear(1), ElementsAre("blur"));
+    m_link->Call(Client::becomeFirstResponder);
+    EXPECT_THAT(Hear(1), ElementsAre("focus"));
+}
+
+TEST_F(HtmlEngine, ThePageKeepsTheFocusThroughItsPopups)
+{
+    Open(R"html(<select onchange="say(value)"><option>a<option style="background:#f00">b</select>
+        <script>onblur = () => say("blur"); onkeyup = (e) => e.key == "x" && say(document.hasFocus());</script>)html");
+    Click(10, 10);
+    ASSERT_TRUE(Shows(0xff0000));
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return, u'\r');
+    ASSERT_TRUE(Hides(0xff0000));
+    Press(Qt::Key_X, u'x');
+    EXPECT_THAT(Hear(2), ElementsAre("b", "true"));
+}
+
 TEST_F(HtmlEngine, ShowsAPagesDialogAndLetsTheUserAnswerIt)
 {
     constexpr uint32_t kDialogColor = 0xefefef;

@@ -3,6 +3,8 @@
 #include "system/Folders.h"
 
 #include <QByteArray>
+#include <string_view>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace html_engine {
@@ -22,13 +24,26 @@ constexpr const char* kDesktopVariables[] = {
     "XDG_CURRENT_DESKTOP",
 };
 
+// Chromium keeps popups on the screen, and the default one is smaller than many a view.
+constexpr std::string_view kScreens =
+    R"({"screens": [{"name": "Harbex", "width": 3840, "height": 2160, "logicalDpi": 96, "logicalBaseDpi": 96}]})";
+
+// The platform takes its screens only from a file. This one lives in memory until the process ends.
+QByteArray PlatformName()
+{
+    const int file = memfd_create("screens", MFD_CLOEXEC);
+    if (write(file, kScreens.data(), kScreens.size()) != std::ssize(kScreens))
+        return "offscreen";
+    return "offscreen:configfile=/proc/self/fd/" + QByteArray::number(file);
+}
+
 } // namespace
 
 void PrepareEnvironment()
 {
     for (const char* name : kDesktopVariables)
         qunsetenv(name);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", PlatformName());
     qputenv("QT_QUICK_BACKEND", "software");
     // Chromium keeps its certificate store there.
     qputenv("HOME", QByteArray::fromStdString(kzfoundation::system::HomeFolder()));

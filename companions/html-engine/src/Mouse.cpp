@@ -22,10 +22,10 @@ Mouse::Mouse(const Library& library, const Screen& screen, const Keyboard& keybo
     for (const auto& [button, methods] : kButtons) {
         library.Obey(methods.down, std::bind_front(&Mouse::Press, this, button));
         library.Obey(methods.up, [this, button](const Pair& location, int) { Release(button, location); });
-        library.Obey(methods.dragged, std::bind_front(&Mouse::Move, this));
+        library.Obey(methods.dragged, std::bind_front(&Mouse::Drag, this));
     }
-    for (const Client::MoveMethod method : {Client::mouseMoved, Client::mouseEntered})
-        library.Obey(method, std::bind_front(&Mouse::Move, this));
+    library.Obey(Client::mouseMoved, std::bind_front(&Mouse::Move, this));
+    library.Obey(Client::mouseEntered, std::bind_front(&Mouse::Drag, this));
     library.Obey(Client::mouseExited, [this](const Pair&) { Leave(); });
     library.Obey(Client::scrollWheel, std::bind_front(&Mouse::Scroll, this));
 }
@@ -47,9 +47,17 @@ void Mouse::Release(Qt::MouseButton button, const Pair& location)
         m_pressed.clear();
 }
 
-void Mouse::Move(const Pair& location)
+void Mouse::Drag(const Pair& location)
 {
     Send(QEvent::MouseMove, Qt::NoButton, ToGlobal(location));
+}
+
+// A release goes elsewhere when the press has made the host open a dialog.
+void Mouse::Move(const Pair& location)
+{
+    m_buttons = {};
+    m_pressed.clear();
+    Drag(location);
 }
 
 void Mouse::Leave()
@@ -64,6 +72,8 @@ void Mouse::Scroll(const Pair& location, double deltaX, double deltaY)
     const QPointF position = ToGlobal(location);
     const QPointF delta(deltaX, deltaY);
     QWidget& target = TargetAt(position);
+    if (m_screen.Slide(*target.window(), delta.toPoint()))
+        return;
     QWheelEvent event(target.mapFromGlobal(position), position, delta.toPoint(), (delta * kAnglePerPoint).toPoint(),
                       m_buttons, m_keyboard.HeldModifiers(), Qt::NoScrollPhase, false);
     QApplication::sendEvent(&target, &event);

@@ -16,6 +16,7 @@ public:
 private:
     void Press(Qt::MouseButton button, const Pair& location, int clickCount);
     void Release(Qt::MouseButton button, const Pair& location);
+    void Drag(const Pair& location);
     void Move(const Pair& location);
     void Leave();
     void Scroll(const Pair& location, double deltaX, double deltaY);

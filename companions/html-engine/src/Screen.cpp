@@ -16,6 +16,12 @@ int ToSide(double points)
     return points >= 1 ? static_cast<int>(std::min<double>(points, Surface::kMaxSide)) : 1;
 }
 
+// The room is negative for an overlay that is larger than the view.
+int ClampToRoom(int position, int room)
+{
+    return std::clamp(position, std::min(room, 0), std::max(room, 0));
+}
+
 // Off screen, a window's backing store is an image. Null until the window has been painted.
 const QImage* ImageOf(const QWidget& window)
 {
@@ -63,14 +69,23 @@ bool Screen::eventFilter(QObject* receiver, QEvent* event)
     return false;
 }
 
-// Nothing can be shown outside the view.
-void Screen::KeepInView(QWidget& overlay) const
+bool Screen::Slide(QWidget& window, QPoint distance) const
 {
-    QRect place = overlay.geometry();
-    place.moveTo(std::max(0, std::min(place.x(), m_view.width() - place.width())),
-                 std::max(0, std::min(place.y(), m_view.height() - place.height())));
-    if (place != overlay.geometry())
-        overlay.setGeometry(place);
+    const QSize excess = window.size() - m_view.size();
+    const QPoint offset(excess.width() > 0 ? distance.x() : 0, excess.height() > 0 ? distance.y() : 0);
+    return !offset.isNull() && Place(window, window.geometry().topLeft() + offset);
+}
+
+// Nothing can be shown outside the view, so an overlay stays inside it or, where it is larger, covers it. False if
+// it stays where it is.
+bool Screen::Place(QWidget& overlay, QPoint wanted) const
+{
+    const QSize room = m_view.size() - overlay.size();
+    const QPoint place(ClampToRoom(wanted.x(), room.width()), ClampToRoom(wanted.y(), room.height()));
+    if (place == overlay.geometry().topLeft())
+        return false;
+    overlay.setGeometry({place, overlay.size()});
+    return true;
 }
 
 // The painting that is under way has ended by the time the frame is sent.
@@ -84,7 +99,7 @@ void Screen::SendFrame()
 {
     m_overlays.removeAll(nullptr);
     for (QWidget* overlay : QList(m_overlays))
-        KeepInView(*overlay);
+        Place(*overlay, overlay->geometry().topLeft());
     m_isFrameRequested = false;
 
     if (!m_surface || QSize(m_surface->Width(), m_surface->Height()) != m_view.size())

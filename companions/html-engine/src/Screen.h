@@ -18,12 +18,14 @@ public:
     void Resize(const Pair& size);
     // The topmost window that takes input at a global position.
     QWidget& WindowAt(QPoint position) const;
+    // Brings more of a window that is larger than the view into sight. False when there is no more in that direction.
+    bool Slide(QWidget& window, QPoint distance) const;
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
 private:
-    void KeepInView(QWidget& overlay) const;
+    bool Place(QWidget& overlay, QPoint wanted) const;
     void RequestFrame();
     void SendFrame();
     void Compose(platform::Surface& surface) const;

@@ -28,16 +28,19 @@ std::shared_ptr<platform::Link> OpenLink(const Arguments& arguments)
     return isRegistered && link->Connect(arguments.serverName) ? link : nullptr;
 }
 
-// Chromium has started by now: the library begins to time the engine's answers with the first call here.
 void ShowPage(const Library& library, Page& page, Screen& screen)
 {
-    library.Call(Server::clientEndpointIsAvailable);
-    screen.Resize(library.Call(Server::getExtensionDimensions));
     QObject::connect(
         &page, &Page::loadFinished, &page, [library] { library.Call(Server::clientBrowserInitialized); },
         Qt::SingleShotConnection);
+    screen.Resize(library.Call(Server::getExtensionDimensions));
     page.load(QUrl::fromLocalFile(QString::fromStdString(library.Call(Server::getExtensionMainPath))));
     screen.View().show();
+
+    // The library times the engine's answers from here on, so the slow part of starting comes first. Until now
+    // it could not tell of a new size either.
+    library.Call(Server::clientEndpointIsAvailable);
+    screen.Resize(library.Call(Server::getExtensionDimensions));
 }
 
 [[noreturn]] void Run(const Library& library, const Arguments& arguments)

@@ -1,0 +1,117 @@
+#include "HtmlHost.h"
+#include "core/Preferences.h"
+#include "platform/RunLoop.h"
+#include "support/Wait.h"
+
+#include <QApplication>
+#include <gmock/gmock.h>
+
+namespace vora {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Texts = test::TestHost::Texts;
+
+// Pages in the real engine, which tell the test things through say(value).
+class HtmlPage : public testing::Test {
+protected:
+    void Install(const std::string& id, const std::string& script, const std::string& type = "Modeless")
+    {
+        test::WriteFile(test::InstallExtension(m_host.root, {.id = id, .type = type}) / "index.html",
+                        "<meta charset=utf-8><script>const say = (value) => "
+                        "harbex.dispatchEvent('said', 'APPLICATION', 'TestHost', 'page', value);" +
+                            script + "</script>");
+    }
+
+    void Load(const char* id)
+    {
+        m_host.root.Install("html");
+        ASSERT_EQ(m_host.SetUp(), HarbexErrorCode_success);
+        SetHarbexPreference(HarbexPreference::PlayerDebugMode, "1");
+        m_host.Listen("said");
+        ASSERT_EQ(HarbexLoadExtension(id), HarbexErrorCode_success);
+    }
+
+    // Waits for the next things that pages say.
+    Texts Hear(size_t count)
+    {
+        EXPECT_TRUE(test::WaitUntil([&] { return m_host.events.size() >= count; }));
+        Texts said;
+        for (const auto& event : std::exchange(m_host.events, {}))
+            said.push_back(event.data);
+        return said;
+    }
+
+    static void Tell(const char* type, const char* data)
+    {
+        const HarbexEvent event{type, HarbexEventScope_Application, "app", "sender", data};
+        HarbexDispatchEvent(&event);
+    }
+
+    test::HtmlHost m_host;
+};
+
+TEST_F(HtmlPage, EachListenerGetsItsEventsUntilItIsRemoved)
+{
+    Install("a", R"js(
+        const once = (text) => say(`once ${harbex.removeEventListener("t", once)}`);
+        const always = (text) => say(Object.entries(JSON.parse(text)).sort().join(" "));
+        harbex.addEventListener("t", once);
+        harbex.addEventListener("t", always);
+        say(harbex.removeEventListener("other", once));)js");
+    Load("a");
+    ASSERT_THAT(Hear(1), ElementsAre("true"));
+
+    Tell("t", "\"\\\n");
+    EXPECT_THAT(Hear(2), ElementsAre("once true", "appId,app data,\"\\\n extensionId,sender scope,1 type,t"));
+    Tell("t", "2");
+    EXPECT_THAT(Hear(1), ElementsAre("appId,app data,2 extensionId,sender scope,1 type,t"));
+}
+
+TEST_F(HtmlPage, AFailingHostScriptStillCallsBack)
+{
+    m_host.results["EvalScript"] = HarbexErrorCode_evalScriptCallbackFailed;
+    Install("a", "harbex.evalScript('1 +', say)");
+    Load("a");
+    EXPECT_THAT(Hear(1), ElementsAre("EvalScript error."));
+}
+
+TEST_F(HtmlPage, OpensAnotherExtensionWhichHasTheDefaultSize)
+{
+    Install("a", "harbex.requestOpenExtension('b')");
+    Install("b", "(onresize = () => innerWidth && (say([innerWidth, innerHeight]), onresize = null))()");
+    Load("a");
+    EXPECT_THAT(Hear(1), ElementsAre("200,200"));
+    EXPECT_TRUE(m_host.Record("b")->loaded);
+}
+
+TEST_F(HtmlPage, TheHostMayUnloadItFromInsideItsOwnCall)
+{
+    m_host.onEvalScript = [](const auto&, const auto&) { return std::to_string(HarbexUnloadExtension("a")); };
+    Install("a", "harbex.addEventListener('t', say); harbex.evalScript('unload', say);");
+    Load("a");
+    ASSERT_TRUE(test::WaitUntil([&] { return !m_host.Record("a")->loaded; }));
+    Tell("t", "nobody listens");
+    test::RunPending();
+    EXPECT_THAT(m_host.events, IsEmpty());
+    EXPECT_THAT(m_host.Errors(), IsEmpty());
+}
+
+TEST_F(HtmlPage, TerminatingTheLibraryEndsItsModalSession)
+{
+    Install("a", "setInterval(() => harbex.evalScript('tick'), 10)", "ModalDialog");
+    bool isOver = false;
+    m_host.onEvalScript = [&](const auto&, const auto&) {
+        if (QApplication::activeModalWidget() && !std::exchange(isOver, true))
+            platform::PerformOnMainThread([&] { m_host.Terminate(); });
+        return "";
+    };
+    Load("a");
+    EXPECT_TRUE(test::WaitUntil([&] { return isOver; }));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_THAT(m_host.Errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace vora

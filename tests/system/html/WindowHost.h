@@ -1,0 +1,8 @@
+// A host that shows HTML extensions and is steered through its standard input. WindowHost.c is all of it but the
+// main loop, which comes from GLibMain.c or from QtMain.cpp.
+#pragma once
+
+#include <Harbex.h>
+
+// `mainWindow` is a QMainWindow, or NULL for floating palettes. `quit` is called when the input ends.
+HARBEX_EXTERN HarbexErrorCode StartHost(void* mainWindow, void (*quit)(void));
