@@ -24,9 +24,10 @@ protected:
         auto* command = commands::CmdCheckStartOnEvent::Command(m_host.Context(), String(id));
         EXPECT_EQ(command->Execute(), HarbexErrorCode_success);
         Texts events;
-        for (auto* event : Each<harbex::application::UndispatchedEvent>(command->GetEvents()))
+        for (auto* event : Each<harbex::application::UndispatchedEvent>(command->GetEvents())) {
             events.push_back(Text(IKZString::Format("%@ %d %@ %@ %@", event->type, event->scope, event->appId,
                                                     event->extensionId, event->data)));
+        }
         return events;
     }
 };

@@ -93,10 +93,11 @@ TEST_F(ManifestTest, AFaultOfTheWholeManifestMakesItInvalid)
         EXPECT_FALSE(Read(edit)->IsValid()) << edit.logged;
         EXPECT_THAT(TakeLog(), HasSubstr(edit.logged));
     }
-    for (const char* unreadable : {"none", "vora", "vora/manifest.xml/below"})
+    for (const char* unreadable : {"none", "vora", "vora/manifest.xml/below"}) {
         EXPECT_FALSE(
             IExtensionManifestFactory::ExtensionManifestFromFile(m_host.Context(), String(m_folder / unreadable))
                 ->IsValid());
+    }
 }
 
 TEST_F(ManifestTest, AValidManifestYieldsOnlyWhatSuitsTheHostAndIsComplete)

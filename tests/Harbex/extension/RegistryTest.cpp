@@ -33,13 +33,14 @@ IExtensionManifest* ManifestOf(const Bundle& bundle, int position)
     IKZString* id = String(bundle.id);
     IVersion* version = IVersion::Version(String(bundle.version));
     IKZMutableList* extensions = IKZMutableList::Create();
-    for (const std::string& extensionId : bundle.extensionIds)
+    for (const std::string& extensionId : bundle.extensionIds) {
         extensions->Add(IExtension::Extension({.basePath = id,
                                                .extensionBundleId = id,
                                                .extensionBundleVersion = version,
                                                .id = String(extensionId),
                                                .mainPath = id,
                                                .type = id}));
+    }
     return IExtensionManifest::ExtensionManifest(
         {id, version, extensions, true, IKZString::Create(position), IKZDate::Create(bundle.date)});
 }
@@ -99,9 +100,10 @@ TEST_F(RegistryTest, ABrokenOrHostileEntryCostsOnlyItself)
         return result;
     };
     std::string laughs = "<!ENTITY e0 'ha'>";
-    for (int level = 1; level < 12; ++level)
+    for (int level = 1; level < 12; ++level) {
         laughs +=
             "<!ENTITY e" + std::to_string(level) + " '" + repeated("&e" + std::to_string(level - 1) + ";", 10) + "'>";
+    }
     const std::pair<std::string, std::string> hostile[] = {
         {laughs, "&e11;"},
         {"<!ENTITY e '" + std::string(50'000, 'x') + "'>", repeated("&e;", 50'000)},

@@ -77,7 +77,8 @@ IExtension::ISize* ToSize(const DispatchInfo::Extent& extent)
 
 bool DispatchInfo::IsComplete(const ManifestFormat& format) const
 {
-    return Check(mainPath, "Missing %s detected", format.mainPathLabel) && Check(type, "Missing UI type detected") &&
+    return Check(isDeclared, "Missing DispatchInfo detected") &&
+           Check(mainPath, "Missing %s detected", format.mainPathLabel) && Check(type, "Missing UI type detected") &&
            Check(IsValidRelativePath(mainPath), "%s is not properly defined (%s)", format.mainPathLabel, mainPath) &&
            Check(IsValidRelativePath(scriptPath), "ScriptPath is not properly defined (%s)", scriptPath) &&
            CheckIcons(*this) && CheckExtent(size, "") && CheckExtent(maxSize, "Max") && CheckExtent(minSize, "Min") &&

@@ -17,6 +17,7 @@ struct DispatchInfo {
     // The share of a record that comes from here, for one that is complete.
     IExtension::Fields ToFields(IKZString* basePath) const;
 
+    bool isDeclared = false;
     IKZString* mainPath = nullptr;
     IKZString* scriptPath = nullptr;
     IKZString* scriptEngine = nullptr;

@@ -2,12 +2,10 @@
 
 namespace vora::extension {
 
-std::optional<DispatchInfo> DispatchInfoReader::Read(const Elements& dispatchInfos, IKZString* hostName) const
+DispatchInfo DispatchInfoReader::Read(const Elements& dispatchInfos, IKZString* hostName) const
 {
     const Elements general(dispatchInfos.Where("Host"_kz, nullptr).First());
     const Elements special(dispatchInfos.Where("Host"_kz, hostName).First());
-    if (general.IsEmpty() && special.IsEmpty())
-        return std::nullopt;
     DispatchInfo info;
     ReadElement(general, info, info.defaultExtensionData);
     ReadElement(special, info, info.specialExtensionData);
@@ -16,6 +14,9 @@ std::optional<DispatchInfo> DispatchInfoReader::Read(const Elements& dispatchInf
 
 void DispatchInfoReader::ReadElement(const Elements& element, DispatchInfo& info, IKZString*& extensionData) const
 {
+    if (element.IsEmpty())
+        return;
+    info.isDeclared = true;
     extensionData = LocalizeExtensionData((element / "ExtensionData"_kz).First()->Dump());
     ReadResources(element / "Resources"_kz, info);
     ReadLifecycle(element / "Lifecycle"_kz, info);

@@ -4,8 +4,6 @@
 #include "extension/Elements.h"
 #include "extension/ILocalizationService.h"
 
-#include <optional>
-
 namespace vora::extension {
 
 // Reads the DispatchInfo elements of one manifest and localises their values.
@@ -18,8 +16,8 @@ public:
     {
     }
 
-    // The element that names no host, refined by the one that names this host. Nothing when both are missing.
-    std::optional<DispatchInfo> Read(const Elements& dispatchInfos, IKZString* hostName) const;
+    // The element that names no host, refined by the one that names this host.
+    DispatchInfo Read(const Elements& dispatchInfos, IKZString* hostName) const;
 
 private:
     void ReadElement(const Elements& element, DispatchInfo& info, IKZString*& extensionData) const;

@@ -265,9 +265,10 @@ IKZList* ExtensionManifestSerializer::Deserialize(IKZChannel* channel)
     reader->Close();
 
     IKZString* version = Optional<IKZString>(root, "Serializer_Version"_kz);
-    if (!kFormatVersion->Equals(version))
+    if (!kFormatVersion->Equals(version)) {
         KZIllegalArgument::Throw("The serialized content was serialized with a different version (found %@, current %@",
                                  version, kFormatVersion);
+    }
     return ReadList(Required<IKZList>(root, "Serializer_Content"_kz), ReadCachedManifest);
 }
 

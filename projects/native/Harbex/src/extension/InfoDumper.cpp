@@ -60,10 +60,11 @@ IKZString* GatherStageManagerInfo(IStageManagerRegistry* registry)
 {
     const IStageManagerBundle* active = registry->GetStageManagerBundle();
     IKZMutableString* text = IKZMutableString::Create("StageManager Information:\n "_kz);
-    for (IStageManagerBundle* bundle : Each<IStageManagerBundle>(registry->GetStageManagerBundles()))
+    for (IStageManagerBundle* bundle : Each<IStageManagerBundle>(registry->GetStageManagerBundles())) {
         text->AppendFormat("\tVersion:%s\n \tRelease ZBN Path:%s\n \tDebug ZBN Path:%s\n \tActive:%s\n",
                            bundle->GetVersion(), bundle->GetReleasePath(), bundle->GetDebugPath(),
                            YesOrNo(bundle == active));
+    }
     return text;
 }
 

@@ -17,15 +17,16 @@ using xml::IXPathNode;
 struct ExtensionData {
     IKZString* id;
     IKZString* version;
-    std::optional<DispatchInfo> dispatchInfo;
+    DispatchInfo dispatchInfo;
 };
 
 // The one runtime that a manifest may require is this library.
 void CheckRuntimeAttributes(IKZString* name, IKZString* version)
 {
-    if (!name || !version)
+    if (!name || !version) {
         KZIllegalArgument::Throw("The %s attribute of the RequiredRuntime element is missing",
                                  name ? "Version" : "Name");
+    }
     if (!name->Equals("VORA"_kz))
         KZIllegalArgument::Throw("Illegal value for Name attribute of RequiredRuntime element: %@", name);
 }
@@ -152,9 +153,7 @@ private:
 
     bool IsComplete(const ExtensionData& entry) const
     {
-        if (!entry.dispatchInfo)
-            LogDebug("Missing DispatchInfo detected");
-        else if (entry.dispatchInfo->IsComplete(m_format))
+        if (entry.dispatchInfo.IsComplete(m_format))
             return true;
         LogInfo("Removing extension with id '%s' because it is incomplete", entry.id);
         return false;
@@ -162,7 +161,7 @@ private:
 
     IExtension* CreateExtension(const ExtensionData& entry) const
     {
-        IExtension::Fields fields = entry.dispatchInfo->ToFields(m_basePath);
+        IExtension::Fields fields = entry.dispatchInfo.ToFields(m_basePath);
         fields.extensionBundleId = m_bundleId;
         fields.extensionBundleVersion = m_bundleVersion;
         fields.id = entry.id;
