@@ -1,5 +1,5 @@
 // Another application. It answers each "ping" with a "pong" under its own name, until its input ends.
-// Given a size as well, it only sends one event of that size and leaves at once.
+// Given a size as well, or a type and data, it only sends one such event and leaves at once.
 #include "launcher/Launcher.h"
 
 #include <iostream>
@@ -26,7 +26,9 @@ void OnEvent(void* name, EventData_* event)
 
 int main(int count, char** arguments)
 {
-    if (count > 2) {
+    if (count > 3) {
+        Send(arguments[2], arguments[1], arguments[3]);
+    } else if (count > 2) {
         Send("pong", arguments[1], std::string(std::stoul(arguments[2]), 'x').c_str());
     } else {
         Status_ status{};

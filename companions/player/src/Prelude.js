@@ -48,11 +48,14 @@ function defineClass(path, constructor) {
 
 const kMethodFlag = 4;
 
-function enumerate(proxy) {
-    const members = new Map();
-    for (let index = models.nextEnumIndex(proxy, -1); index >= 0; index = models.nextEnumIndex(proxy, index))
-        members.set(models.getEnumName(proxy, index, false), index);
-    return members;
+// A proxy can only list what its target has, so the target gets a getter for each member.
+function enumerate(proxy, target) {
+    for (let next = models.nextEnumIndex(proxy, -1); next >= 0; next = models.nextEnumIndex(proxy, next)) {
+        const index = next;
+        Object.defineProperty(target, models.getEnumName(proxy, index, false),
+                              {get: () => models.getEnumName(proxy, index, true), enumerable: true, configurable: true});
+    }
+    return Object.keys(target);
 }
 
 function makeProxy(className) {
@@ -68,12 +71,7 @@ function makeProxy(className) {
         set: (target, name, value) => models.setProperty(proxy, keyOf(name), value),
         has: (target, name) => typeof name !== "symbol" && models.getPropertyFlags(proxy, keyOf(name)) !== 0,
         deleteProperty: (target, name) => models.deleteProperty(proxy, keyOf(name)),
-        ownKeys: () => Array.from(enumerate(proxy).keys()),
-        getOwnPropertyDescriptor(target, name) {
-            const index = enumerate(proxy).get(name);
-            if (index !== undefined)
-                return {value: models.getEnumName(proxy, index, true), enumerable: true, configurable: true};
-        },
+        ownKeys: target => enumerate(proxy, target),
     });
     return proxy;
 }
@@ -91,7 +89,7 @@ function model(name) {
 // Stages
 
 const kId = Symbol("id");
-const kText = Symbol("text");
+const kLook = Symbol("look");
 const kEdges = ["top", "bottom", "left", "right", "topLeft", "topRight", "bottomLeft", "bottomRight"];
 const kWindowProperties = {active: 0, alwaysInFront: 1, bounds: 2, displayState: 3, maxSize: 4, minSize: 5, title: 6,
                            visible: 7, chrome: 8, transparent: 258};
@@ -100,12 +98,10 @@ const openStages = new Map();
 class Stage {
     constructor(id) {
         this[kId] = id;
-        this[kText] = "";
+        this[kLook] = {text: "", color: "", background: ""};
     }
 
     get isOpen() { return openStages.has(this[kId]); }
-    get text() { return this[kText]; }
-    set text(value) { stages.setText(this[kId], this[kText] = String(value)); }
 
     resize(width, height) { stages.resize(this[kId], Number(width), Number(height)); }
     activate() { stages.activate(this[kId]); }
@@ -119,6 +115,14 @@ class Stage {
         stageClosed(this[kId]);
     }
 }
+
+["text", "color", "background"].forEach(name => Object.defineProperty(Stage.prototype, name, {
+    get() { return this[kLook][name]; },
+    set(value) {
+        const look = Object.assign(this[kLook], {[name]: String(value)});
+        stages.setLook(this[kId], look.text, look.color, look.background);
+    },
+}));
 
 Object.keys(kWindowProperties).forEach(name => Object.defineProperty(Stage.prototype, name, {
     get() { return stages.getWindowProperty(this[kId], kWindowProperties[name]); },

@@ -11,20 +11,22 @@ constexpr int kTextMargin = 12;
 
 StageView::StageView(Stage& stage) : m_stage(stage)
 {
-    setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void StageView::SetText(const QString& text)
+void StageView::SetLook(const StageLook& look)
 {
-    m_text = text;
+    m_look = look;
     update();
 }
 
 void StageView::paintEvent(QPaintEvent*)
 {
-    const QRect area = rect().adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin);
-    QPainter(this).drawText(area, Qt::TextWordWrap, m_text);
+    QPainter painter(this);
+    painter.fillRect(rect(), m_look.background.isValid() ? m_look.background : palette().window().color());
+    painter.setPen(m_look.color.isValid() ? m_look.color : palette().windowText().color());
+    painter.drawText(rect().adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin), Qt::TextWordWrap,
+                     m_look.text);
 }
 
 void StageView::mousePressEvent(QMouseEvent* event)
@@ -63,10 +65,10 @@ Stage::~Stage()
     delete m_view;
 }
 
-void Stage::SetText(const QString& text)
+void Stage::SetLook(const StageLook& look)
 {
     if (m_view)
-        m_view->SetText(text);
+        m_view->SetLook(look);
 }
 
 void Stage::Disconnect()

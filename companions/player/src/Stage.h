@@ -13,12 +13,19 @@ namespace yole {
 class Player;
 class Stage;
 
+// A colour that is not valid leaves the application's own.
+struct StageLook {
+    QString text;
+    QColor color;
+    QColor background;
+};
+
 // Shows a stage's text and hands it the input.
 class StageView : public QWidget {
 public:
     explicit StageView(Stage& stage);
 
-    void SetText(const QString& text);
+    void SetLook(const StageLook& look);
 
 private:
     void paintEvent(QPaintEvent* event) override;
@@ -27,7 +34,7 @@ private:
     void keyPressEvent(QKeyEvent* event) override;
 
     Stage& m_stage;
-    QString m_text;
+    StageLook m_look;
 };
 
 class Stage final : public OrvlYOLEStage {
@@ -36,7 +43,7 @@ public:
     Stage(std::shared_ptr<Player> player, bool isDebug);
     ~Stage() override;
 
-    void SetText(const QString& text);
+    void SetLook(const StageLook& look);
     void Disconnect();
 
     // The stage may be gone after either. Each answers whether the input was taken.

@@ -130,10 +130,10 @@ void StageTable::close(int id)
         stage->Disconnect();
 }
 
-void StageTable::setText(int id, const QString& text)
+void StageTable::setLook(int id, const QString& text, const QString& color, const QString& background)
 {
     if (Stage* stage = Find(id))
-        stage->SetText(text);
+        stage->SetLook({text, QColor(color), QColor(background)});
 }
 
 QJSValue StageTable::getWindowProperty(int id, uint property)

@@ -27,7 +27,7 @@ public:
     // What Prelude.js calls. `open` answers 0 when the application refuses.
     Q_INVOKABLE int open(const QString& name);
     Q_INVOKABLE void close(int id);
-    Q_INVOKABLE void setText(int id, const QString& text);
+    Q_INVOKABLE void setLook(int id, const QString& text, const QString& color, const QString& background);
     Q_INVOKABLE QJSValue getWindowProperty(int id, uint property);
     Q_INVOKABLE void setWindowProperty(int id, uint property, const QJSValue& value);
     Q_INVOKABLE void resize(int id, double width, double height);

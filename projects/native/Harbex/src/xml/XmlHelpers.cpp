@@ -47,12 +47,6 @@ bool IsWellFormedFragment(std::string_view text)
     return text.find('\0') == std::string_view::npos && xml::ParseDocument(document.c_str(), xml::Errors::Ignore);
 }
 
-std::string InvokeElement(std::string_view name, const std::string& arguments)
-{
-    return "<invoke name=\"" + EscapeXMLContent(name) + "\" returntype=\"xml\"><arguments>" + arguments +
-           "</arguments></invoke>";
-}
-
 } // namespace
 
 std::string EscapeXMLContent(std::string_view text)
@@ -78,7 +72,12 @@ IKZString* EscapeXMLContent(IKZString* text)
 std::string EscapeUnlessMarkup(std::string_view text)
 {
     std::string escaped = EscapeXMLContent(text);
-    return escaped != text && IsWellFormedFragment(text) ? std::string(text) : escaped;
+    if (escaped != text && IsWellFormedFragment(text))
+        return std::string(text);
+    // A reader would turn a bare carriage return into a line feed.
+    for (size_t found = 0; (found = escaped.find('\r', found)) != std::string::npos;)
+        escaped.replace(found, 1, "&#13;");
+    return escaped;
 }
 
 IKZString* GetXmlValue(IKZString* xml, IKZString* xpath)
@@ -113,6 +112,12 @@ std::string ObjectElement(const std::string& markup)
 std::string PropertyElement(std::string_view id, const std::string& markup)
 {
     return "<property id=\"" + EscapeXMLContent(id) + "\">" + markup + "</property>";
+}
+
+std::string InvokeElement(std::string_view name, const std::string& arguments)
+{
+    return "<invoke name=\"" + EscapeXMLContent(name) + "\" returntype=\"xml\"><arguments>" + arguments +
+           "</arguments></invoke>";
 }
 
 std::string CreateEventHandlerXMLString(const std::string& markup)

@@ -25,6 +25,7 @@ std::string StringElement(std::string_view text);
 std::string BooleanElement(bool value);
 std::string ObjectElement(const std::string& markup);
 std::string PropertyElement(std::string_view id, const std::string& markup);
+std::string InvokeElement(std::string_view name, const std::string& arguments);
 
 // A call of a player extension's event handler, with a run of such values as its arguments.
 std::string CreateEventHandlerXMLString(const std::string& markup);

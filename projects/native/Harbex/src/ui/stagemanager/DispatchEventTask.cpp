@@ -1,25 +1,20 @@
 #include "ui/stagemanager/DispatchEventTask.h"
 
+#include "core/ResourceUtility.h"
 #include "xml/XmlHelpers.h"
 
 namespace vora::stagemanager {
 
 namespace {
 
-std::string Property(const char* id, const std::string& content)
-{
-    return std::string("<property id=\"") + id + "\"><string>" + content + "</string></property>";
-}
-
 IKZString* CreateRequest(const event::Event& event, const char* data)
 {
-    std::string properties = Property("type", EscapeXMLContent(KZNullPtr::CheckNotNull(event.type)));
-    properties += Property("scope", event::eventScopeToStr(event.scope));
-    properties += Property("appId", EscapeXMLContent(KZNullPtr::CheckNotNull(event.appId)));
-    properties += Property("extensionId", EscapeXMLContent(event.extensionId ? event.extensionId : ""));
-    properties += Property("data", EscapeUnlessMarkup(data ? data : ""));
-    return IKZString::Create("<invoke name=\"VORAEventHandler\" returntype=\"xml\"><arguments><object>" + properties +
-                             "</object></arguments></invoke>");
+    std::string properties = PropertyElement("type", StringElement(KZNullPtr::CheckNotNull(event.type)));
+    properties += PropertyElement("scope", StringElement(event::eventScopeToStr(event.scope)));
+    properties += PropertyElement("appId", StringElement(KZNullPtr::CheckNotNull(event.appId)));
+    properties += PropertyElement("extensionId", StringElement(OrEmpty(event.extensionId)));
+    properties += PropertyElement("data", "<string>" + EscapeUnlessMarkup(OrEmpty(data)) + "</string>");
+    return IKZString::Create(InvokeElement("VORAEventHandler", ObjectElement(properties)));
 }
 
 bool CarriesToken(const event::Event& event)
