@@ -37,7 +37,7 @@ private:
     {
         const DisposalGuard guard;
         if (!m_view)
-            return QObject::event(event);
+            return false;
         if (event->type() == QEvent::ShortcutOverride) {
             event->setAccepted(WantsKey(*static_cast<QKeyEvent*>(event)));
             return true;
@@ -90,9 +90,9 @@ private:
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        const bool isEdit = IsPossibleEdit(*event);
-        if (m_view && isEdit)
-            m_view->OnEdit(*EditCommandOf(*event));
+        const std::optional<EditCommand> edit = PossibleEdit(*event);
+        if (m_view && edit)
+            m_view->OnEdit(*edit);
         else if (m_view)
             m_view->OnKey(TranslateKeyEvent(*event));
     }
@@ -109,12 +109,12 @@ private:
             m_view->OnText(event->commitString().toStdU16String());
     }
 
-    bool WantsKey(const QKeyEvent& event) { return IsTypingKey(event) || IsPossibleEdit(event); }
+    bool WantsKey(const QKeyEvent& event) { return IsTypingKey(event) || PossibleEdit(event); }
 
-    bool IsPossibleEdit(const QKeyEvent& event)
+    std::optional<EditCommand> PossibleEdit(const QKeyEvent& event)
     {
         const std::optional<EditCommand> command = EditCommandOf(event);
-        return command && m_view->CanEdit(*command);
+        return command && m_view->CanEdit(*command) ? command : std::nullopt;
     }
 
     View* m_view;

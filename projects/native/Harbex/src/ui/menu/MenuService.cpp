@@ -18,8 +18,8 @@ void MenuCall(const std::string& extensionId, const std::optional<std::string>& 
 {
     const AutoReleasePoolScope pool;
     try {
-        HarbexException::Assert(!extensionId.empty() && menuId, HarbexErrorCode_internalError,
-                                "ExtensionId cannot be empty or null");
+        if (extensionId.empty() || !menuId)
+            HarbexException::Throw(HarbexErrorCode_internalError, "ExtensionId cannot be empty or null");
         const int result = HarbexMenuCall(extensionId.c_str(), menuId->c_str());
         HarbexException::Assert(result == 0, HarbexErrorCode_internalError, "HarbexMenuCall returned %d", result);
     } catch (const HarbexException& exception) {

@@ -6,7 +6,7 @@ namespace vora::services::ui::window {
 namespace {
 
 // The item owns the entry, and keeps it until the end of a callback that clears the menu.
-platform::MenuItem ToMenuItem(std::shared_ptr<menu::IMenuEntry> entry)
+platform::MenuItem ToMenuItem(const std::shared_ptr<menu::IMenuEntry>& entry)
 {
     return {entry->GetMenuName(), entry->IsSeparator(), entry->IsEnabled(), entry->IsChecked(), [entry] {
                 if (!entry->HasSubMenu())
@@ -100,7 +100,8 @@ void PanelNativeWindow::Unload()
 platform::Menu PanelNativeWindow::RequireMenu() const
 {
     const std::optional<platform::Menu> menu = m_palette.GetOrMakeMenu();
-    HarbexException::Assert(menu.has_value(), HarbexErrorCode_internalError, "panelControlRef is null");
+    if (!menu)
+        HarbexException::Throw(HarbexErrorCode_internalError, "panelControlRef is null");
     return *menu;
 }
 
