@@ -1,5 +1,7 @@
 #include "ExtensionTest.h"
 
+#include <unistd.h>
+
 namespace vora::extension::tests {
 namespace {
 
@@ -150,7 +152,12 @@ TEST_F(CacheTest, SetUpGoesOnWhenItCanBeNeitherReadNorWritten)
                                              StartsWith("An error occurred while trying to persisting the cache")));
 }
 
-class DamagedCacheTest : public ExtensionTest {
+// Thousands of caches are written, and on a disk each would wait for its flush.
+struct FilesInMemory {
+    test::ScopedVariable temporaryFolder{"TMPDIR", access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"};
+};
+
+class DamagedCacheTest : private FilesInMemory, public ExtensionTest {
 protected:
     void SetUp() override
     {
