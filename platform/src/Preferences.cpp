@@ -17,8 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 using Type = PreferenceValue::Type;
 
+template <auto Free>
+struct FreeWith {
+    void operator()(auto* pointer) const { Free(pointer); }
+};
+
 template <class T, auto Free>
-using Owned = std::unique_ptr<T, decltype([](T* pointer) { Free(pointer); })>;
+using Owned = std::unique_ptr<T, FreeWith<Free>>;
 using Plist = Owned<void, plist_free>;
 
 // libplist reads and writes fractions by the rules of the locale.

@@ -40,7 +40,7 @@ void ShutDownAtExit()
 template <class Work>
 int RunEventExport(const char* name, const char* unexpectedLine, Work work)
 {
-    constexpr int kFailed = 1;
+    static constexpr int kFailed = 1;
     const ExportFrame frame{name, unexpectedLine, false, [](HarbexErrorCode) { return kFailed; }, kFailed};
     return RunExport(frame, {}, [&](IHarbex& harbex) {
         work(*harbex.GetEventManager());
