@@ -47,6 +47,9 @@ void TakeScreenshotAndQuit(QMainWindow& window, const QString& path)
         if (windows.size() < count)
             return;
         SpreadOut(windows);
+        // On a busy machine the requests to repaint what the dialogs have uncovered may still be on their way.
+        for (QWidget* topLevel : QApplication::topLevelWidgets())
+            topLevel->repaint();
         const QImage picture = window.screen()->grabWindow(0).toImage();
         if (std::exchange(previous, picture) == picture)
             QApplication::exit(picture.save(path) ? EXIT_SUCCESS : EXIT_FAILURE);

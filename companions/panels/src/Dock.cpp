@@ -124,12 +124,25 @@ void Dock::SetMinimized(bool isMinimized)
 {
     if (std::exchange(m_isMinimized, isMinimized) == isMinimized)
         return;
-    TabPane()->setMaximumHeight(isMinimized ? 0 : QWIDGETSIZE_MAX);
     m_palette->parentWidget()->setVisible(!isMinimized);
-    TabPane()->layout()->activate();
-    layout()->activate();
+    ApplyLimits();
     ApplyPreferredSize();
     ReportVisibility();
+}
+
+void Dock::SetLimits(QSize minimum, QSize maximum)
+{
+    m_palette->setMaximumSize(maximum.expandedTo(minimum));
+    m_palette->setMinimumSize(minimum);
+    ApplyLimits();
+}
+
+// Layouts pass a minimum outwards by themselves, but not a maximum, and only when the main loop next runs.
+void Dock::ApplyLimits()
+{
+    TabPane()->setMaximumSize(m_palette->maximumWidth(), m_isMinimized ? 0 : m_palette->maximumHeight());
+    for (const QWidget* part : {m_palette->parentWidget(), TabPane(), static_cast<QWidget*>(this)})
+        part->layout()->activate();
 }
 
 QSize Dock::ChromeSize() const

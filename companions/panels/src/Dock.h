@@ -31,6 +31,7 @@ public:
     bool IsMinimized() const { return m_isMinimized; }
     void SetMinimized(bool isMinimized);
 
+    void SetLimits(QSize minimum, QSize maximum);
     void SetPreferredSize(QSize size);
 
 private:
@@ -40,6 +41,7 @@ private:
     void showEvent(QShowEvent* event) override;
 
     QSize ChromeSize() const;
+    void ApplyLimits();
     void ApplyPreferredSize();
     void ReportVisibility();
 

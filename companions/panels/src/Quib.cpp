@@ -244,8 +244,7 @@ QUIBStatus QUIBPaletteChangeSizes(QUIBWidgetRef palette, QUIBSize minimum, QUIBS
                                   QUIBSize maximum)
 {
     return Change(FindPalette(palette), [&](Dock& dock) {
-        dock.Palette()->setMaximumSize(ToQt(maximum).expandedTo(ToQt(minimum)));
-        dock.Palette()->setMinimumSize(ToQt(minimum));
+        dock.SetLimits(ToQt(minimum), ToQt(maximum));
         dock.SetPreferredSize(ToQt(dock.isVisible() ? size : preferred));
     });
 }

@@ -102,6 +102,12 @@ TEST_F(DockedPanelTest, TheContentFillsWhatTheDockAllows)
     EXPECT_TRUE(WaitUntil([&] { return PaletteSize().width == 300 && content->GetSize() == PaletteSize(); }));
     EXPECT_GT(PaletteSize().height, 500);
     EXPECT_TRUE(WaitUntil([&] { return display.FindColor(0xFFFFFF) && content->HasFocus(); }));
+
+    const test::Area filling = palettes.AreaOf("ext");
+    window->SetMaxWindowSize({300, 200});
+    EXPECT_TRUE(WaitUntil([&] { return window->GetWindowBounds().height == 200 && PaletteSize().height < 200; }));
+    EXPECT_GT(PaletteSize().height, 150) << "The dock shrinks with its palette";
+    EXPECT_EQ(palettes.AreaOf("ext").x, filling.x);
 }
 
 TEST_F(DockedPanelTest, UnloadsOnceAccordingToThePolicy)

@@ -8,11 +8,7 @@
 
 // A host with palettes has loaded the framework itself, and a host without them need not have it at all. So its
 // functions are looked up by name, and answer a failure where they are missing.
-#define QUIB(name)                                                                                                     \
-    FrameworkFunction<decltype(QUIB##name)>                                                                            \
-    {                                                                                                                  \
-        "QUIB" #name                                                                                                   \
-    }
+#define LOOK_UP(function) FrameworkFunction<decltype(function)>(#function)
 
 namespace vora::services::ui::window {
 namespace {
@@ -33,14 +29,17 @@ struct FrameworkFunction;
 
 template <class Result, class... Parameters>
 struct FrameworkFunction<Result(Parameters...)> {
-    const char* name;
+    explicit FrameworkFunction(const char* functionName) : name(functionName) {}
 
     Result operator()(Parameters... arguments) const
     {
-        if (auto* function = Framework() ? Framework()->Find<Result(Parameters...)>(name) : nullptr)
+        const std::optional<platform::Bundle>& framework = Framework();
+        if (auto* function = framework ? framework->Find<Result(Parameters...)>(name) : nullptr)
             return function(arguments...);
         return std::is_same_v<Result, bool> ? Result() : Result(kQUIBInvalidParameter);
     }
+
+    const char* name;
 };
 
 template <class Value>
@@ -52,19 +51,19 @@ Value Get(FrameworkFunction<QUIBStatus(QUIBWidgetRef, Value*)> get, QUIBWidgetRe
 
 QUIBHostEventTargetRef TargetOf(QUIBWidgetRef widget)
 {
-    return Get(QUIB(WidgetGetHostEventTarget), widget);
+    return Get(LOOK_UP(QUIBWidgetGetHostEventTarget), widget);
 }
 
 QUIBHostEventTargetRef WorkspaceTarget()
 {
     QUIBWidgetRef workspace = nullptr;
-    QUIB(GetWorkspaceTarget)(&workspace);
+    LOOK_UP(QUIBGetWorkspaceTarget)(&workspace);
     return TargetOf(workspace);
 }
 
 void Install(QUIBHostEventTargetRef target, void* userData, QUIBHostEventHandler handler, const std::string& events)
 {
-    QUIB(HostEventInstallHandler)(target, userData, handler, events.size() / sizeof(uint32_t), events.c_str());
+    LOOK_UP(QUIBHostEventInstallHandler)(target, userData, handler, events.size() / sizeof(uint32_t), events.c_str());
 }
 
 // A double beyond the range of a float has no defined conversion.
@@ -89,7 +88,7 @@ Size FromQUIB(QUIBSize size)
 std::optional<Palette> Palette::From(void* widget)
 {
     QUIBSize size;
-    if (!widget || QUIB(PaletteGetSize)(static_cast<QUIBWidgetRef>(widget), &size) != kQUIBSuccess)
+    if (!widget || LOOK_UP(QUIBPaletteGetSize)(static_cast<QUIBWidgetRef>(widget), &size) != kQUIBSuccess)
         return std::nullopt;
     Palette palette;
     palette.m_view = platform::ViewRef(widget);
@@ -98,14 +97,14 @@ std::optional<Palette> Palette::From(void* widget)
 
 QUIBWidgetRef Palette::GetQUIBTabPane() const
 {
-    QUIBWidgetRef widget = Get(QUIB(WidgetGetParent), Get(QUIB(WidgetGetParent), Widget()));
-    return QUIB(IsTabPane)(widget) ? widget : nullptr;
+    QUIBWidgetRef widget = Get(LOOK_UP(QUIBWidgetGetParent), Get(LOOK_UP(QUIBWidgetGetParent), Widget()));
+    return LOOK_UP(QUIBIsTabPane)(widget) ? widget : nullptr;
 }
 
 QUIBWidgetRef Palette::GetQUIBDock() const
 {
-    QUIBWidgetRef widget = Get(QUIB(WidgetGetParent), GetQUIBTabPane());
-    return QUIB(IsDock)(widget) ? widget : nullptr;
+    QUIBWidgetRef widget = Get(LOOK_UP(QUIBWidgetGetParent), GetQUIBTabPane());
+    return LOOK_UP(QUIBIsDock)(widget) ? widget : nullptr;
 }
 
 void Palette::InstallHandler(void* userData, QUIBHostEventHandler handler, const std::string& events) const
@@ -120,102 +119,102 @@ void Palette::InstallWorkspaceHandler(void* userData, QUIBHostEventHandler handl
 
 void Palette::RemoveHandlers(void* userData, QUIBHostEventHandler handler) const
 {
-    QUIB(HostEventRemoveHandler)(TargetOf(Widget()), userData, handler);
-    QUIB(HostEventRemoveHandler)(WorkspaceTarget(), userData, handler);
+    LOOK_UP(QUIBHostEventRemoveHandler)(TargetOf(Widget()), userData, handler);
+    LOOK_UP(QUIBHostEventRemoveHandler)(WorkspaceTarget(), userData, handler);
 }
 
 bool Palette::ReadVisibility(const Opaque_QUIBDictionary* event) const
 {
     bool isVisible = true;
-    QUIB(DictionaryGetValue)(event, kQUIBKeyVisible, kQUIBTypeBool, 1, nullptr, &isVisible);
+    LOOK_UP(QUIBDictionaryGetValue)(event, kQUIBKeyVisible, kQUIBTypeBool, 1, nullptr, &isVisible);
     return isVisible;
 }
 
 bool Palette::IsWorkspacePerformingLayout() const
 {
-    return QUIB(WorkspaceIsPerformingLayout)();
+    return LOOK_UP(QUIBWorkspaceIsPerformingLayout)();
 }
 
 platform::Point Palette::GetOrigin() const
 {
-    const QUIBPoint origin = Get(QUIB(DockGetPreferredOrigin), GetQUIBDock());
+    const QUIBPoint origin = Get(LOOK_UP(QUIBDockGetPreferredOrigin), GetQUIBDock());
     return {origin.x, origin.y};
 }
 
 void Palette::SetOrigin(platform::Point origin) const
 {
-    QUIB(DockChangePreferredOrigin)(GetQUIBDock(), {ToFloat(origin.x), ToFloat(origin.y)});
+    LOOK_UP(QUIBDockChangePreferredOrigin)(GetQUIBDock(), {ToFloat(origin.x), ToFloat(origin.y)});
 }
 
 Size Palette::GetSize() const
 {
-    return FromQUIB(Get(QUIB(PaletteGetSize), Widget()));
+    return FromQUIB(Get(LOOK_UP(QUIBPaletteGetSize), Widget()));
 }
 
 Size Palette::GetMinimumSize() const
 {
-    return FromQUIB(Get(QUIB(PaletteGetMinimumSize), Widget()));
+    return FromQUIB(Get(LOOK_UP(QUIBPaletteGetMinimumSize), Widget()));
 }
 
 Size Palette::GetMaximumSize() const
 {
-    return FromQUIB(Get(QUIB(PaletteGetMaximumSize), Widget()));
+    return FromQUIB(Get(LOOK_UP(QUIBPaletteGetMaximumSize), Widget()));
 }
 
 void Palette::SetPreferredSize(Size size) const
 {
-    QUIB(PaletteChangePreferredSizes)(Widget(), ToQUIB(size));
+    LOOK_UP(QUIBPaletteChangePreferredSizes)(Widget(), ToQUIB(size));
 }
 
 void Palette::SetSizes(Size minimum, Size size, Size maximum) const
 {
-    QUIB(PaletteChangeSizes)(Widget(), ToQUIB(minimum), ToQUIB(size), ToQUIB(size), ToQUIB(maximum));
+    LOOK_UP(QUIBPaletteChangeSizes)(Widget(), ToQUIB(minimum), ToQUIB(size), ToQUIB(size), ToQUIB(maximum));
 }
 
 bool Palette::IsVisible() const
 {
-    return Get(QUIB(WidgetGetEffectiveVisibility), Widget());
+    return Get(LOOK_UP(QUIBWidgetGetEffectiveVisibility), Widget());
 }
 
 void Palette::Show(bool bringToFront) const
 {
-    QUIB(PaletteShow)(Widget(), bringToFront);
+    LOOK_UP(QUIBPaletteShow)(Widget(), bringToFront);
 }
 
 void Palette::Hide() const
 {
-    QUIB(PaletteHide)(Widget());
+    LOOK_UP(QUIBPaletteHide)(Widget());
 }
 
 bool Palette::IsDockClosed() const
 {
-    return Get(QUIB(WidgetGetIsClosed), GetQUIBDock());
+    return Get(LOOK_UP(QUIBWidgetGetIsClosed), GetQUIBDock());
 }
 
 void Palette::Close() const
 {
-    QUIB(WidgetChangeIsClosed)(Widget(), true);
+    LOOK_UP(QUIBWidgetChangeIsClosed)(Widget(), true);
 }
 
 bool Palette::IsTabPaneExpanded() const
 {
-    return Get(QUIB(TabPaneGetMode), GetQUIBTabPane()) == kQUIBTabPaneExpanded;
+    return Get(LOOK_UP(QUIBTabPaneGetMode), GetQUIBTabPane()) == kQUIBTabPaneExpanded;
 }
 
 bool Palette::IsMinimized() const
 {
-    return Get(QUIB(PaletteGetIsMinimized), Widget());
+    return Get(LOOK_UP(QUIBPaletteGetIsMinimized), Widget());
 }
 
 void Palette::SetMinimized(bool isMinimized) const
 {
-    QUIB(PaletteChangeIsMinimized)(Widget(), isMinimized);
+    LOOK_UP(QUIBPaletteChangeIsMinimized)(Widget(), isMinimized);
 }
 
 std::string Palette::GetLabel() const
 {
     char* text = nullptr;
-    QUIB(PaletteCopyLabel)(Widget(), 0, &text);
+    LOOK_UP(QUIBPaletteCopyLabel)(Widget(), 0, &text);
     const std::unique_ptr<char, decltype(&std::free)> label(text, std::free);
     return label ? label.get() : "";
 }
@@ -223,20 +222,20 @@ std::string Palette::GetLabel() const
 void Palette::SetLabels(const std::string& label) const
 {
     for (const uint32_t index : {0, 1})
-        QUIB(PaletteChangeLabel)(Widget(), index, label.c_str());
+        LOOK_UP(QUIBPaletteChangeLabel)(Widget(), index, label.c_str());
 }
 
 std::optional<platform::Menu> Palette::GetMenu() const
 {
-    platform::MenuHandle menu = Get(QUIB(PaletteGetMenu), Widget());
+    platform::MenuHandle menu = Get(LOOK_UP(QUIBPaletteGetMenu), Widget());
     return menu ? std::optional(platform::Menu(menu)) : std::nullopt;
 }
 
 std::optional<platform::Menu> Palette::GetOrMakeMenu() const
 {
     platform::MenuHandle menu = nullptr;
-    if (QUIB(PaletteGetMenu)(Widget(), &menu) == kQUIBSuccess && !menu)
-        QUIB(PaletteChangeMenu)(Widget(), platform::Menu::Create(), 0);
+    if (LOOK_UP(QUIBPaletteGetMenu)(Widget(), &menu) == kQUIBSuccess && !menu)
+        LOOK_UP(QUIBPaletteChangeMenu)(Widget(), platform::Menu::Create(), 0);
     return GetMenu();
 }
 
