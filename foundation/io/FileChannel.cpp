@@ -30,7 +30,7 @@ int OpenFlags(unsigned mode)
     return flags;
 }
 
-bool IsSocket(int descriptor)
+bool NamesSocket(int descriptor)
 {
     struct stat status {};
     return fstat(descriptor, &status) == 0 && S_ISSOCK(status.st_mode);
@@ -40,7 +40,7 @@ bool IsSocket(int descriptor)
 
 class PosixFileChannel final : public IKZFileChannel {
 public:
-    explicit PosixFileChannel(int descriptor) : m_descriptor(descriptor), m_isSocket(IsSocket(descriptor)) {}
+    explicit PosixFileChannel(int descriptor) : m_descriptor(descriptor), m_wasSocket(NamesSocket(descriptor)) {}
     ~PosixFileChannel() override { Close(); }
 
     size_t Read(void* buffer, size_t size) override
@@ -52,14 +52,14 @@ public:
     size_t Write(const void* bytes, size_t size) override
     {
         const auto call = [&] {
-            return m_isSocket ? send(m_descriptor, bytes, size, MSG_NOSIGNAL) : write(m_descriptor, bytes, size);
+            return IsSocket() ? send(m_descriptor, bytes, size, MSG_NOSIGNAL) : write(m_descriptor, bytes, size);
         };
         return Check(Uninterrupted(call), "write() failed");
     }
 
     void Flush() override
     {
-        if (!m_isSocket)
+        if (!IsSocket())
             Check(Uninterrupted([&] { return fsync(m_descriptor); }), "fsync(%d) failed", m_descriptor);
     }
 
@@ -87,8 +87,11 @@ public:
     }
 
 private:
+    // A service starts with a socket as its standard error, and may reopen that on a file at any time.
+    bool IsSocket() const { return m_wasSocket && NamesSocket(m_descriptor); }
+
     int m_descriptor;
-    bool m_isSocket;
+    bool m_wasSocket;
 };
 
 IKZChannel* IKZChannel::StdErr()

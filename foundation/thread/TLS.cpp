@@ -3,6 +3,7 @@
 #include "system/Posix.h"
 
 #include <pthread.h>
+#include <utility>
 
 namespace kzfoundation::thread::TLS {
 
@@ -24,9 +25,12 @@ void Finish(Base* object)
 
 void EndRecord(void*)
 {
-    Finish(s_record.thread);
-    Finish(s_record.pool);
-    s_record = {};
+    // Each runs destructors, which may ask for the thread's object or open a pool and so fill the record again.
+    while (s_record.thread || s_record.pool) {
+        Finish(std::exchange(s_record.thread, nullptr));
+        Finish(s_record.pool);
+        s_record.pool = nullptr;
+    }
     s_watched = false;
 }
 

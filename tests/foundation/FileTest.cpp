@@ -94,29 +94,40 @@ TEST_F(FileTest, AFileChannelSeeksAndReadAllGivesWhatIsThere)
     EXPECT_EQ(IKZFile::ReadAll(PathOf("pipe"))->Length(), 0u);
 }
 
-TEST_F(FileTest, SignalsNeitherCutATransferShortNorEndTheProcess)
+TEST_F(FileTest, SignalsCutNoLogLineShort)
 {
     struct sigaction interrupt {};
     interrupt.sa_handler = [](int) {};
     sigaction(SIGUSR1, &interrupt, nullptr);
-    int ends[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-    const KZRef sender = IKZFileChannel::CreateRef(ends[0], false);
-    const KZRef receiver = IKZFileChannel::CreateRef(ends[1], false);
+    ASSERT_EQ(mkfifo((m_folder / "pipe").c_str(), 0600), 0);
+    IKZChannel* receiver = IKZFileChannel::Open(PathOf("pipe"), IKZFileChannel::kRead | IKZFileChannel::kWrite);
+    IKZLog* log = IKZLog::Create(PathOf("pipe"), true);
 
     const std::string sent(4'000'000, 'x');
-    std::thread writer([&] { sender->WriteFully(sent.data(), sent.size()); });
-    std::string received(sent.size(), '\0');
-    for (size_t done = 0; done < sent.size() / 2; done += 10'000) {
+    std::thread writer([&] {
+        log->Log(IKZLog::kInfo, "%s", sent);
+        receiver->WriteFully("$", 1);
+    });
+    std::string received;
+    for (char piece[10'000]; !received.ends_with('$');) {
         pthread_kill(writer.native_handle(), SIGUSR1);
-        receiver->ReadFully(&received[done], 10'000);
+        received.append(piece, receiver->Read(piece, sizeof piece));
     }
-    receiver->ReadFully(&received[sent.size() / 2], sent.size() / 2);
     writer.join();
-    EXPECT_TRUE(received == sent);
+    EXPECT_TRUE(received.ends_with("INFO  " + sent + "\n$"));
+}
 
-    receiver->Close();
-    EXPECT_THROWS(sender->Write("x", 1), KZSysError, HasSubstr("Broken pipe"));
+TEST_F(FileTest, ASocketChannelSurvivesItsPeerAndBeingReopenedOnAFile)
+{
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    const KZRef channel = IKZFileChannel::CreateRef(ends[0], false);
+    close(ends[1]);
+    EXPECT_THROWS(channel->Write("x", 1), KZSysError, HasSubstr("Broken pipe"));
+
+    dup2(IKZFileChannel::OpenForWriting(PathOf("file"))->Handle(), channel->Handle());
+    channel->WriteFully("text", 4);
+    EXPECT_EQ(test::ReadFile(m_folder / "file"), "text");
 }
 
 TEST_F(FileTest, BufferedChannelsLoseNothingToShortTransfers)

@@ -3,6 +3,7 @@
 #include "base/Checks.h"
 #include "base/IKZAllocator.h"
 #include "data/IKZMutableString.h"
+#include "thread/IKZThread.h"
 
 #include <functional>
 #include <thread>
@@ -82,6 +83,20 @@ TEST_F(ObjectTest, AThreadWithoutAPoolLeaksButAnIdlePoolCollects)
     EXPECT_THAT(m_deaths, ElementsAre(1, 2));
     EXPECT_THAT(LogText(), EndsWith("Mortal autoreleased with no pool in place - just leaking\n"));
     EXPECT_EQ(std::ranges::count(LogText(), '\n'), 1);
+}
+
+TEST_F(ObjectTest, ADestructorMayAskForTheThreadThatIsEnding)
+{
+    KZRef<IKZThread> first;
+    KZRef<IKZThread> last;
+    std::thread([&] {
+        IKZAutoReleasePool::Push();
+        first = IKZThread::Current();
+        MakeAutoReleased<Mortal>([&] { last = IKZThread::Current(); });
+    }).join();
+
+    EXPECT_NE(last, first) << "the thread no longer keeps that one alive";
+    EXPECT_EQ(last->RetainCount(), 1);
 }
 
 TEST_F(ObjectTest, AnExceptionFromADestructorIsFatal)

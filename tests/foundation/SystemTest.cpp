@@ -8,8 +8,22 @@
 #include "system/Process.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/stat.h>
+
+namespace {
+
+bool s_hasCloseRange = true;
+
+} // namespace
+
+extern "C" int __real_close_range(unsigned first, unsigned last, int flags);
+
+extern "C" int __wrap_close_range(unsigned first, unsigned last, int flags)
+{
+    return s_hasCloseRange ? __real_close_range(first, last, flags) : -1;
+}
 
 namespace kzfoundation::tests {
 namespace {
@@ -68,13 +82,25 @@ TEST_F(SystemTest, AChildsEndBecomesItsResult)
 TEST_F(SystemTest, AChildInheritsNoDescriptorAndCanBeLeftRunning)
 {
     const KZRef inheritable = IKZFileChannel::CreateRef(fcntl(STDERR_FILENO, F_DUPFD, 100), false);
-    EXPECT_EQ(Shell("test -e /proc/self/fd/" + std::to_string(inheritable->Handle())), 1);
+    for (const bool hasCloseRange : {false, true}) {
+        s_hasCloseRange = hasCloseRange;
+        EXPECT_EQ(Shell("test -e /proc/self/fd/" + std::to_string(inheritable->Handle())), 1) << hasCloseRange;
+    }
 
     const std::string folder = m_folder.Path();
     ASSERT_EQ(mkfifo((m_folder / "gate").c_str(), 0600), 0);
     EXPECT_EQ(Shell("cd " + folder + "; cat gate >done; exit 5", true), 0);
     test::WriteFile(m_folder / "gate", "open");
     EXPECT_TRUE(test::WaitUntil([&] { return test::ReadFile(m_folder / "done") == "open"; }));
+}
+
+TEST_F(SystemTest, StartingAChildRunsNoneOfTheHostsForkHandlers)
+{
+    static bool s_wasRun;
+    s_wasRun = false;
+    pthread_atfork([] { s_wasRun = true; }, nullptr, nullptr);
+    EXPECT_EQ(Shell("true"), 0);
+    EXPECT_FALSE(s_wasRun);
 }
 
 TEST_F(SystemTest, BoundedFunctionsStayInsideTheirDestination)
