@@ -71,9 +71,12 @@ bool unzip(const fs::path& archive, const fs::path& destination)
     if (!Exists(archive))
         return Refuse("Cannot unzip QVK. No such file");
     const std::string quotedArchive = QuoteForShell(archive.string());
-    const auto listing = OutputOnSuccess(kPlainEnvironment + ("unzip -Z1 " + quotedArchive));
-    if (!listing || !AreNamesSafe(*listing))
-        return Refuse("Cannot unzip QVK");
+    // An entry can carry a second name in Unicode. unzip goes by that one, but many other tools by the first.
+    for (const std::string list : {"unzip -Z1 ", "unzip -Z1 -UU "}) {
+        const auto listing = OutputOnSuccess(kPlainEnvironment + list + quotedArchive);
+        if (!listing || !AreNamesSafe(*listing))
+            return Refuse("Cannot unzip QVK");
+    }
 
     // -P keeps the tool from asking the terminal for a password; -^ and -V keep it from tidying up names.
     return Succeeds(kPlainEnvironment + ("unzip -q -P '' '-^' -V " + quotedArchive) + " -d " +

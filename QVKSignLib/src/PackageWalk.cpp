@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <boost/filesystem/directory.hpp>
+#include <climits>
 #include <map>
+#include <set>
 
 namespace QVKSignLibInternal {
 
@@ -32,16 +34,18 @@ private:
 
     void recurseDirectoryAndAddReferences(const fs::path& real, const fs::path& name)
     {
-        Require(std::ranges::find(m_openFolders, real) == m_openFolders.end(), QVKSIGN_ERROR_SYMLINK_OUTSIDE);
+        // A row of folders that each link to the next makes names that nothing can open, and would exhaust the stack.
+        Require(name.size() < PATH_MAX, QVKSIGN_ERROR_SYMLINK_OUTSIDE);
+        const bool closesCircle = !m_openFolders.insert(real.string()).second;
+        Require(!closesCircle, QVKSIGN_ERROR_SYMLINK_OUTSIDE);
+
         const bool isBehindLink = real != m_root / name;
         const std::vector<fs::path> entries(fs::directory_iterator{real}, fs::directory_iterator{});
-
-        m_openFolders.push_back(real);
         for (const fs::path& entry : entries) {
             Require(!isBehindLink || ++m_entriesBehindLinks <= kMaxEntriesBehindLinks, QVKSIGN_ERROR_SYMLINK_OUTSIDE);
             Visit(entry, name / entry.filename());
         }
-        m_openFolders.pop_back();
+        m_openFolders.erase(real.string());
     }
 
     void Visit(const fs::path& entry, const fs::path& name)
@@ -79,7 +83,7 @@ private:
     }
 
     fs::path m_root;
-    std::vector<fs::path> m_openFolders;
+    std::set<std::string> m_openFolders;
     std::map<std::string, fs::path> m_targets;
     std::vector<ManifestReference> m_references;
     int m_entriesBehindLinks = 0;

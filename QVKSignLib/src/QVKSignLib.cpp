@@ -28,7 +28,7 @@ try {
 } catch (const Failure& failure) {
     return failure;
 } catch (const XSECException& error) {
-    return {otherwise, ToUtf8(error.getMsg())};
+    return {otherwise, "An error occured during verifying operation\n   Message: " + ToUtf8(error.getMsg())};
 } catch (const XSECCryptoException& error) {
     return {QVKSIGN_ERROR_CRYPTO,
             "A cryptographic error occured during signature operation\n   Message: " + std::string(error.getMsg())};

@@ -33,25 +33,32 @@ constexpr std::string_view kBlockEnd = R"(</xades:EncapsulatedTimeStamp>
 </Object>
 )";
 
-// The digest of the text that an authority stamps.
-std::string Imprint(std::string_view signatureValue)
+// The text that an authority stamps.
+std::string RequestBody(std::string_view signatureValue)
 {
-    return Hash(EVP_sha1())
-        .Add(R"(<SignatureValue xmlns="http://www.w3.org/2000/09/xmldsig#" Id="PackageSignatureValue">)")
-        .Add(signatureValue)
-        .Add("</SignatureValue>")
-        .Finish();
+    return R"(<SignatureValue xmlns="http://www.w3.org/2000/09/xmldsig#" Id="PackageSignatureValue">)" +
+           std::string(signatureValue) + "</SignatureValue>";
+}
+
+std::string constructTimestampRequestBody(const SignatureFile& file)
+{
+    return RequestBody(file.extractSignatureValue());
 }
 
 // A bare token stamps the value as the file spells it, line breaks included. What a search of the raw text finds must
 // be the value that was verified, or any old stamp could be attached through a comment.
-std::optional<std::string_view> RawSignatureValue(const SignatureFile& file)
+std::optional<std::string> readAndRepairTimestampRequestBody(const SignatureFile& file)
 {
     const auto rest = After(file.RawText(), R"(<SignatureValue Id="PackageSignatureValue">)");
     const std::string_view value = Before(rest.value_or(""), "</SignatureValue>");
     if (!rest || unite_lines(value) != file.extractSignatureValue())
         return std::nullopt;
-    return value;
+    return RequestBody(value);
+}
+
+std::string Imprint(std::string_view requestBody)
+{
+    return Hash(EVP_sha1()).Add(requestBody).Finish();
 }
 
 void SetImprint(TS_REQ* request, std::string digest)
@@ -129,7 +136,8 @@ Owned<TS_VERIFY_CTX> MakeVerifier(const std::string& imprint, const Certificates
 
 std::optional<time_t> VerifyResponse(TS_RESP* response, const SignatureFile& file, const Certificates& extras)
 {
-    if (TS_RESP_verify_response(MakeVerifier(Imprint(file.extractSignatureValue()), extras).get(), response) != 1)
+    if (TS_RESP_verify_response(MakeVerifier(Imprint(constructTimestampRequestBody(file)), extras).get(), response) !=
+        1)
         return std::nullopt;
     return Asn1ToTime(TS_TST_INFO_get_time(TS_RESP_get_tst_info(response)));
 }
@@ -137,8 +145,8 @@ std::optional<time_t> VerifyResponse(TS_RESP* response, const SignatureFile& fil
 // Bare tokens belong to the older form; in any other signature their time does not count.
 std::optional<time_t> VerifyToken(PKCS7* token, const SignatureFile& file, bool legacy, const Certificates& extras)
 {
-    const auto value = RawSignatureValue(file);
-    if (!value || TS_RESP_verify_token(MakeVerifier(Imprint(*value), extras).get(), token) != 1)
+    const auto body = readAndRepairTimestampRequestBody(file);
+    if (!body || TS_RESP_verify_token(MakeVerifier(Imprint(*body), extras).get(), token) != 1)
         return std::nullopt;
     const Owned<TS_TST_INFO> info(legacy ? PKCS7_to_TS_TST_INFO(token) : nullptr);
     return info ? Asn1ToTime(TS_TST_INFO_get_time(info.get())) : 0;
@@ -180,7 +188,7 @@ time_t ApplyZone(tm fields, std::string_view ending)
 
 std::string timestampDocument(const std::string& text, std::string_view url, TimeLimit limit)
 {
-    const std::string request = MakeRequest(Imprint(SignatureFile(text).extractSignatureValue()));
+    const std::string request = MakeRequest(Imprint(constructTimestampRequestBody(SignatureFile(text))));
     const std::string reply = sendReceiveTimestampReply(request, url, limit);
     std::string stamped = insertTimestampIntoSignature(base64_string_format(EncodeBase64(reply)), text);
     Require(validateTimestamp(SignatureFile(stamped), false, {}).result == Result::Valid,

@@ -1,6 +1,7 @@
 #include "PackageTest.h"
 #include "Text.h"
 
+#include <boost/crc.hpp>
 #include <sys/stat.h>
 
 namespace test {
@@ -26,12 +27,37 @@ protected:
     int ArchiveStatus() { return Verify(m_package).status; }
 };
 
+// Writes a name of the old length, and a field with a Unicode name over the 24 bytes of dates and owner that follow it.
+void RenameWithSecondName(std::string& archive, size_t position, const std::string& name, std::string second)
+{
+    boost::crc_32_type checksum;
+    checksum.process_bytes(name.data(), name.size());
+    std::string field("up\x14\0\1", 5);
+    for (const int shift : {0, 8, 16, 24})
+        field += static_cast<char>(checksum() >> shift);
+    second.resize(24 - field.size(), '_');
+    archive.replace(position, name.size() + 24, name + field + second);
+}
+
 TEST_F(ArchiveTest, RefusesRepeatedNames)
 {
     Zip("echo forged >index.htm_", {{"index.htm_", "index.html"}});
     EXPECT_EQ(ArchiveStatus(), 20);
     Zip("echo forged >__index.html", {{"__index.html", "./index.html"}});
     EXPECT_EQ(ArchiveStatus(), 20);
+}
+
+TEST_F(ArchiveTest, AnEntryCannotHideBehindASecondName)
+{
+    const std::pair<std::string, int> cases[] = {{".DS_Store.", 0}, {"index.html", 20}, {"../outside", 20}};
+    for (const auto& [name, status] : cases) {
+        Zip("echo forged >hidden.txt");
+        std::string bytes = ReadFile(m_package);
+        for (size_t header; (header = bytes.find("hidden.txt")) != bytes.npos;)
+            RenameWithSecondName(bytes, header, name, "Thumbs.db");
+        WriteFile(m_package, bytes);
+        EXPECT_EQ(ArchiveStatus(), status) << name;
+    }
 }
 
 TEST_F(ArchiveTest, WritesNothingOutside)

@@ -49,6 +49,21 @@ TEST_F(VerifyTest, GivesUpOnAMazeOfLinks)
     EXPECT_EQ(Status(), 50);
 }
 
+TEST_F(VerifyTest, GivesUpOnARowOfLinksThatNothingCouldOpen)
+{
+    // The folders are empty, so only the length of the row speaks against the package.
+    const std::string name(200, 'x');
+    for (int level = 0; level < 30; ++level) {
+        fs::create_directory(m_folder / std::to_string(level));
+        if (level > 0)
+            fs::create_symlink("../" + std::to_string(level - 1), m_folder / std::to_string(level) / name);
+        if (level == 10) {
+            EXPECT_EQ(Status(), 0);
+        }
+    }
+    EXPECT_EQ(Status(), 50);
+}
+
 TEST_F(VerifyTest, AFailureLeavesTheRecordEmpty)
 {
     WriteFile(m_folder / "index.html", "changed");
