@@ -20,6 +20,8 @@ TEST_F(XmlHelpersTest, OnlyWhatXmlCannotCarryIsReplaced)
 {
     EXPECT_EQ(ToUTF8(EscapeXMLContent(IKZString::Create("\"&'<>\té😀\n"))), "&quot;&amp;&apos;&lt;&gt;\té😀\n");
     EXPECT_EQ(EscapeXMLContent("\x01-\uFFFE\uFFFF\uFEFF\r"), "\uFFFD-\uFFFD\uFFFD\uFEFF\r");
+    for (const std::string malformed : {"\xED\xA0\x80", "\xC0\xBC", "\xC3", "\x80", "\xF8\x90\x80\x80\x80"})
+        EXPECT_EQ(EscapeXMLContent(malformed + "<"), "\uFFFD&lt;");
     EXPECT_THROW(EscapeXMLContent(static_cast<IKZString*>(nullptr)), KZNullPtr);
 }
 

@@ -32,9 +32,9 @@ public:
 protected:
     virtual void RequestStateChange(const Service& record) = 0;
 
-    void AskHost(std::string extensionId, HarbexStateChangeType state)
+    void AskHost(HarbexStateChangeType state)
     {
-        const HarbexRequestResult result = m_callbacks->RequestStateChange(extensionId, {.event = state});
+        const HarbexRequestResult result = m_callbacks->RequestStateChange(ToUTF8(m_extensionId), {.event = state});
         if (result != HarbexRequestComplete)
             CommandException::Throw(result, HarbexErrorCode_unknown,
                                     "RequestStateChange<%@>: IApplicationCallbacks::RequestStateChange failed.",
@@ -54,7 +54,7 @@ public:
     using RequestStateChangeCommandBase::RequestStateChangeCommandBase;
 
 private:
-    void RequestStateChange(const Service& record) override { AskHost(record.id, HarbexLoseFocus); }
+    void RequestStateChange(const Service&) override { AskHost(HarbexLoseFocus); }
 };
 
 // The host may know states that the library does not, so it is asked about those too.
@@ -68,7 +68,7 @@ private:
         const HarbexStateChangeType state = GetPanelState(m_stateName->CString());
         LogDebug("RequestStateChange<%@>: Unknown. Callback called Extension : %@, objStateData.change : %s",
                  m_stateName, record.id, GetPanelStateStr(state));
-        AskHost(record.id, state);
+        AskHost(state);
     }
 };
 

@@ -30,7 +30,7 @@ IKZString* TakeFromXml(xmlChar* text)
 // The first element of that name from `node` on.
 xmlNode* FindElement(xmlNode* node, const char* name)
 {
-    while (node && !(node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, ToXml(name))))
+    while (node && (node->type != XML_ELEMENT_NODE || !xmlStrEqual(node->name, ToXml(name))))
         node = node->next;
     return node;
 }

@@ -2,6 +2,10 @@
 
 #include "xml/XmlParser.h"
 
+#include <bit>
+#include <libxml/chvalid.h>
+#include <utility>
+
 extern "C" {
 #include <b64/cdecode.h>
 }
@@ -31,13 +35,23 @@ const char* EntityFor(char character)
     }
 }
 
-// How many bytes at the start of `text` are a character that XML forbids.
-size_t ForbiddenLength(std::string_view text)
+// Removes the first character from `text`: a byte and the continuation bytes that it calls for.
+std::string_view TakeCharacter(std::string_view& text)
 {
-    const unsigned char first = text.front();
-    if (first < ' ')
-        return first == '\t' || first == '\n' || first == '\r' ? 0 : 1;
-    return first == 0xEF && (text.starts_with("\uFFFE") || text.starts_with("\uFFFF")) ? 3 : 0;
+    const size_t wanted = std::countl_one(static_cast<unsigned char>(text.front()));
+    size_t length = 1;
+    while (length < wanted && length < text.size() && (text[length] & 0xC0) == 0x80)
+        ++length;
+    return std::exchange(text, text.substr(length)).substr(0, length);
+}
+
+// False also for half a surrogate pair, and for bytes that are not the shortest UTF-8 of anything.
+bool IsXmlCharacter(std::string_view bytes)
+{
+    static constexpr int kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+    int length = static_cast<int>(bytes.size());
+    const int code = xmlGetUTF8Char(reinterpret_cast<const unsigned char*>(bytes.data()), &length);
+    return xmlIsCharQ(code) && code >= kSmallestOfLength[length] && std::cmp_equal(length, bytes.size());
 }
 
 // A document has only one root, so a text cannot close the wrapper and get away with it.
@@ -54,12 +68,11 @@ std::string EscapeXMLContent(std::string_view text)
     std::string escaped;
     escaped.reserve(text.size() + text.size() / 2);
     while (!text.empty()) {
-        const size_t forbidden = ForbiddenLength(text);
-        if (const char* replacement = forbidden ? "\uFFFD" : EntityFor(text.front()))
-            escaped += replacement;
+        const std::string_view character = TakeCharacter(text);
+        if (const char* entity = EntityFor(character.front()))
+            escaped += entity;
         else
-            escaped += text.front();
-        text.remove_prefix(forbidden ? forbidden : 1);
+            escaped += IsXmlCharacter(character) ? character : "\uFFFD";
     }
     return escaped;
 }

@@ -9,7 +9,7 @@
 namespace vora {
 
 // Makes a text fit to stand in an element or an attribute. The five special characters become entities, and those
-// that XML cannot carry in any form, such as U+0001, become U+FFFD.
+// that XML cannot carry in any form, such as U+0001 or malformed UTF-8, become U+FFFD.
 std::string EscapeXMLContent(std::string_view text);
 IKZString* EscapeXMLContent(IKZString* text);
 

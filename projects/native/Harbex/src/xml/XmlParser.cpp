@@ -75,7 +75,8 @@ xmlEntity* ResolveEntity(void* context, const xmlChar* name)
     auto* parser = static_cast<xmlParserCtxt*>(context);
     long& bytesLeft = *static_cast<long*>(parser->_private);
     xmlEntity* entity = xmlGetDocEntity(parser->myDoc, name);
-    if (!entity || (bytesLeft -= entity->length) >= 0)
+    bytesLeft -= entity ? entity->length : 0;
+    if (bytesLeft >= 0)
         return entity;
     Refuse(parser, "expands to too much text", name);
     return nullptr;
