@@ -104,12 +104,6 @@ void PerformOnMainThread(Work work)
     WorkQueue::Shared().Add(std::move(work));
 }
 
-void RunLoopUntil(const std::function<bool()>& isDone)
-{
-    while (!isDone())
-        g_main_context_iteration(nullptr, true);
-}
-
 struct Timer::Source {
     static gboolean Fire(gpointer self)
     {

@@ -1,6 +1,6 @@
 #include "LinkPeer.h"
 
-#include "platform/RunLoop.h"
+#include "support/Wait.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -23,5 +23,5 @@ int main(int, char** argv)
     } catch (const platform::LinkLost&) {
         return 1;
     }
-    platform::RunLoopUntil([] { return false; });
+    test::RunLoopUntil([] { return false; });
 }

@@ -32,7 +32,7 @@ TEST(RunLoop, WorkOfManyThreadsWakesTheLoopAndKeepsItsOrder)
             }
         });
     }
-    RunLoopUntil([&] { return total == std::size(seen) * expected.size(); });
+    test::RunLoopUntil([&] { return total == std::size(seen) * expected.size(); });
     EXPECT_THAT(seen, testing::Each(expected));
 }
 
@@ -41,7 +41,7 @@ TEST(RunLoop, ANestedLoopCarriesOnWithTheWorkThatWaits)
     std::vector<std::string> steps;
     PerformOnMainThread([&] {
         PerformOnMainThread([&] { steps.push_back("posted inside"); });
-        RunLoopUntil([&] { return steps.size() == 2; });
+        test::RunLoopUntil([&] { return steps.size() == 2; });
         steps.push_back("outer");
     });
     PerformOnMainThread([] { throw std::runtime_error("must stop nothing"); });

@@ -18,6 +18,12 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
+void RunLoopUntil(const std::function<bool()>& isDone)
+{
+    while (!isDone())
+        g_main_context_iteration(nullptr, true);
+}
+
 void RunPending()
 {
     while (g_main_context_iteration(nullptr, false)) {

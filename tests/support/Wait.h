@@ -11,6 +11,9 @@ inline constexpr std::chrono::seconds kPatience{60};
 // Runs the main loop, as a host would, until `condition` holds. False when it never did.
 [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience);
 
+// Sleeps in the main loop without a limit, and asks `isDone` only when something has woken it.
+void RunLoopUntil(const std::function<bool()>& isDone);
+
 // Runs the main loop until it has nothing left to do right now.
 void RunPending();
 

@@ -15,10 +15,6 @@ void AttachToRunLoop();
 // Runs `work` on a later pass of the loop, never inside this call, and in the order of the calls. Any thread.
 void PerformOnMainThread(std::function<void()> work);
 
-// Runs a nested loop until `isDone` holds. It is asked after each pass, so whatever ends the wait must come
-// through the loop. Main thread.
-void RunLoopUntil(const std::function<bool()>& isDone);
-
 // Calls a function once, after a delay. Destroying the timer cancels it, and is allowed from inside the
 // function. Main thread.
 class Timer {

@@ -60,7 +60,7 @@ public:
     {
     }
 
-    bool IsMeant(const std::optional<DebugEventData>& data) const { return data && AreEqual(data->appId, m_appId); }
+    bool IsMeant(const DebugEventData& data) const { return AreEqual(data.appId, m_appId); }
 
     void Start(const DebugEventData& data)
     {
@@ -163,14 +163,14 @@ private:
     static void OnStart(const event::Event* event, void* context)
     {
         DebugSession session(static_cast<IServiceContext*>(context));
-        if (const auto data = Parse(event->data, "/startDebug/appId/text()"_kz); session.IsMeant(data))
+        if (const auto data = Parse(event->data, "/startDebug/appId/text()"_kz); data && session.IsMeant(*data))
             session.Start(*data);
     }
 
     static void OnStop(const event::Event* event, void* context)
     {
         DebugSession session(static_cast<IServiceContext*>(context));
-        if (session.IsMeant(Parse(event->data, "/stopDebug/appId/text()"_kz)))
+        if (const auto data = Parse(event->data, "/stopDebug/appId/text()"_kz); data && session.IsMeant(*data))
             session.Stop();
     }
 };

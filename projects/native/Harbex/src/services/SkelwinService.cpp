@@ -57,7 +57,7 @@ private:
     }
 
     std::optional<std::string> m_path;
-    std::optional<SkelwinFramework> m_framework;
+    std::unique_ptr<SkelwinFramework> m_framework;
     SkelwinFramework::Session m_session = nullptr;
 };
 

@@ -70,11 +70,11 @@ IKZString* SkelwinUtil::FindLibrary(IKZString* folder, IKZString* name)
     return nullptr;
 }
 
-std::optional<SkelwinFramework> SkelwinUtil::LoadLibAndFunctions(const std::string& path)
+std::unique_ptr<SkelwinFramework> SkelwinUtil::LoadLibAndFunctions(const std::string& path)
 {
     const std::optional<platform::Bundle> bundle = platform::Bundle::OpenFramework(path);
     if (!bundle)
-        return std::nullopt;
+        return nullptr;
     SkelwinFramework framework{*bundle};
     const bool isComplete = Resolve(*bundle, "TKZInitialize", framework.Initialize) &&
                             Resolve(*bundle, "TKZStartSession", framework.StartSession) &&
@@ -83,7 +83,7 @@ std::optional<SkelwinFramework> SkelwinUtil::LoadLibAndFunctions(const std::stri
                             Resolve(*bundle, "TKZAddToGroup", framework.AddToGroup) &&
                             Resolve(*bundle, "TKZLogEvent", framework.LogEvent) &&
                             bundle->Find<void()>("TKZOptInGet") && bundle->Find<void()>("TKZOptInSet");
-    return isComplete ? std::optional(framework) : std::nullopt;
+    return isComplete ? std::make_unique<SkelwinFramework>(framework) : nullptr;
 }
 
 } // namespace vora::services::skelwin

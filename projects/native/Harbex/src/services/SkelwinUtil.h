@@ -3,7 +3,7 @@
 #include "core/Foundation.h"
 #include "platform/Bundle.h"
 
-#include <optional>
+#include <memory>
 
 namespace vora::services::skelwin {
 
@@ -30,8 +30,8 @@ public:
     // The first entry of that name at or below `folder`, depth first, or null. Links are not followed into folders.
     static IKZString* FindLibrary(IKZString* folder, IKZString* name);
 
-    // Nothing unless the framework loads and has all its functions.
-    static std::optional<SkelwinFramework> LoadLibAndFunctions(const std::string& path);
+    // Null unless the framework loads and has all its functions.
+    static std::unique_ptr<SkelwinFramework> LoadLibAndFunctions(const std::string& path);
 };
 
 } // namespace vora::services::skelwin
