@@ -98,6 +98,27 @@ TEST_F(HtmlPage, TheHostMayUnloadItFromInsideItsOwnCall)
     EXPECT_THAT(m_host.Errors(), IsEmpty());
 }
 
+TEST_F(HtmlPage, AClosedModalDialogWorksWhenItsOwnCallReopensIt)
+{
+    m_host.data.unloadPolicy = HarbexExtensionUnloadPolicy_Never;
+    m_host.onEvalScript = [](const auto&, const std::string& script) {
+        if (script == "load")
+            HarbexLoadExtension("a");
+        return QApplication::activeModalWidget() ? "open" : "closed";
+    };
+    Install("a", R"js(
+        const whenOpen = (then) => harbex.evalScript("?", (state) => state == "open" ? then() : whenOpen(then));
+        whenOpen(() => {
+            harbex.closeExtension();
+            harbex.evalScript("load");
+            whenOpen(() => (harbex.closeExtension(), say("closed twice")));
+        });)js",
+            "ModalDialog");
+    Load("a");
+    EXPECT_THAT(Hear(1), ElementsAre("closed twice"));
+    EXPECT_TRUE(m_host.Record("a")->loaded);
+}
+
 TEST_F(HtmlPage, TerminatingTheLibraryEndsItsModalSession)
 {
     Install("a", "setInterval(() => harbex.evalScript('tick'), 10)", "ModalDialog");

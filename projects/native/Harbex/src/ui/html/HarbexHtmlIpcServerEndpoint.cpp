@@ -153,7 +153,6 @@ void Endpoint::render(uint32_t surfaceId)
         throw LinkError("no usable surface has the id " + std::to_string(surfaceId));
 }
 
-// The engine gets its answer first: it would otherwise wait, and draw nothing, for as long as a modal dialog runs.
 void Endpoint::clientBrowserInitialized()
 {
     platform::PerformOnMainThread([self = shared_from_this()] {

@@ -22,6 +22,9 @@ public:
     void stop() { m_stop = true; }
     // Works after stop, too.
     bool removeAllEventListeners();
+    // Activates the extension's window on a later pass of the main loop. A modal session must not run inside a call
+    // of the engine, which would wait, and draw nothing, until the dialog is over.
+    void clientBrowserInitialized();
 
 private:
     using Text = html_engine::Text;
@@ -39,7 +42,6 @@ private:
     void evalScript(const Text& script, const Text& internalId);
     html_engine::Pair getExtensionDimensions() const;
     void render(uint32_t surfaceId);
-    void clientBrowserInitialized();
 
     IHtmlExtension& m_htmlExtension;
     dom::HarbexClassJS* m_jsDom;

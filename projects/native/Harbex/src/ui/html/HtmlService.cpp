@@ -4,6 +4,7 @@
 #include "core/Preferences.h"
 #include "host/IAppServices.h"
 #include "services/IVerificationService.h"
+#include "ui/html/HarbexHtmlIpcServerEndpoint.h"
 #include "ui/html/IHtmlExtension.h"
 #include "ui/window/INativeWindow.h"
 
@@ -35,7 +36,7 @@ public:
 
     HarbexErrorCode LoadExtension(const HarbexExtensionData& data) override
     {
-        // Activating a modal dialog runs the main loop, which the record need not survive.
+        // The record need not survive a call into the host.
         const std::string id = data.extensionId;
         LogInfo("TEST-LOADEXTENSION-PERFORMANCE, HARBEX, LoadExtension %s begin.", id);
         if (ActivateIfRunning(id))
@@ -89,7 +90,12 @@ private:
         if (entry == m_extensions.end() || !entry->second->GetEngineId())
             return m_starting.contains(id);
         LogInfo("Extension %s already loaded, activating it...", id);
-        entry->second->GetNativeWindow()->SetWindowActive();
+        IHtmlExtension& extension = *entry->second;
+        // The request may come from a host script that the dialog's own page waits for.
+        if (extension.GetExtensionData().windowType == HarbexWindowType_ModalDialog)
+            extension.GetServerEndpoint()->clientBrowserInitialized();
+        else
+            extension.GetNativeWindow()->SetWindowActive();
         return true;
     }
 
