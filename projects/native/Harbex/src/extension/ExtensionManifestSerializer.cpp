@@ -2,6 +2,8 @@
 
 #include "extension/IExtensionManifest.h"
 
+#include <cstdio>
+
 namespace vora::extension {
 
 namespace {
@@ -239,7 +241,16 @@ void ExtensionManifestSerializer::SerializeToFile(IKZList* manifests, IKZString*
 {
     KZNullPtr::ThrowIfNull(manifests);
     IKZFile::MakeDirectories(IKZFile::DirName(path));
-    Serialize(manifests, IKZFileChannel::OpenForWriting(path));
+    // Another instance of the host may be reading the file, or writing it too, so it is replaced in one step.
+    IKZString* draft = IKZString::Format("%@.%d", path, IKZEnvironment::Get()->GetPid());
+    try {
+        Serialize(manifests, IKZFileChannel::OpenForWriting(draft));
+        if (std::rename(draft->CString(), path->CString()) != 0)
+            KZSysError::ThrowErrno("rename");
+    } catch (...) {
+        std::remove(draft->CString());
+        throw;
+    }
 }
 
 IKZList* ExtensionManifestSerializer::DeserializeFromFile(IKZString* path)
