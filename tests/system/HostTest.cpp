@@ -85,8 +85,8 @@ TEST_F(CHost, TwoProcessesExchangeEventsInOrderWhateverBecomesOfAThird)
     ExpectExchange(a, b, "stopped");
     third.Signal(SIGKILL);
     ExpectExchange(a, b, "killed");
-    EXPECT_EQ(a.Wait(), 0);
-    EXPECT_EQ(b.Wait(), 0);
+    EXPECT_EQ(a.Wait(), 0) << a.Output();
+    EXPECT_EQ(b.Wait(), 0) << b.Output();
     EXPECT_EQ(Log(), "");
 }
 

@@ -18,6 +18,6 @@
 #endif
 
 // Records are shared with hosts that were built long ago, so a layout that moves must not compile.
-#define HARBEX_PIN_SIZE(Record, size) static_assert(sizeof(Record) == size, "the size of " #Record " is fixed")
+#define HARBEX_PIN_SIZE(Record, size) static_assert(sizeof(Record) == (size), "the size of " #Record " is fixed")
 #define HARBEX_PIN(Record, field, offset)                                                                              \
-    static_assert(offsetof(Record, field) == offset, "the place of " #Record "." #field " is fixed")
+    static_assert(offsetof(Record, field) == (offset), "the place of " #Record "." #field " is fixed")
