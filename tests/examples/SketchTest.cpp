@@ -10,6 +10,7 @@ constexpr Rgb kLightPanel = 0xF5F6F9;
 constexpr Rgb kSheet = 0xFDF6EC;
 constexpr Rgb kPurpleSwatch = 0x9B5DE5;
 constexpr Rgb kConsoleSquare = 0x123456;
+constexpr Rgb kTallyDot = 0x2A9D8F;
 
 // The example host on the staged samples.
 struct SketchTest : testing::Test {
@@ -55,6 +56,9 @@ TEST_F(SketchTest, TheSamplesDrawOnTheCanvasAndFollowTheSkin)
     display.Click(swatch.Center());
     EXPECT_TRUE(
         WaitUntil([&] { return display.FindColor(kPurpleSwatch).value_or(swatch).x < window.Center().x + 160; }));
+
+    display.Click({swatch.x, window.y + window.height - 30});
+    EXPECT_TRUE(display.WaitForColor(kTallyDot));
 
     ASSERT_TRUE(display.WaitForActiveWindow("Sketch"));
     display.Press("alt+v");

@@ -75,7 +75,7 @@ private:
     {
         const qsizetype start = m_reader.characterOffset();
         bool hasMarkup = false;
-        const QString text = ReadContent([&] {
+        QString text = ReadContent([&] {
             hasMarkup = true;
             m_reader.skipCurrentElement();
         });

@@ -71,7 +71,7 @@ QJSValue ObjectModels::CallHost(const Key& key, Call call)
         return {};
     }
     const AtomStore::Scope scope(m_player.Atoms());
-    const QJSValue result = call(target->model, target->object);
+    QJSValue result = call(target->model, target->object);
     if (const std::optional<QJSValue> exception = m_player.Atoms().TakeException())
         m_player.Engine().throwError(*exception);
     return result;

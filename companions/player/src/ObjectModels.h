@@ -13,7 +13,7 @@ namespace yole {
 class Player;
 
 // The object models of one player. Script holds each host object as a proxy, whose traps end up here.
-class ObjectModels : public QObject {
+class ObjectModels final : public QObject {
     Q_OBJECT
 
 public:

@@ -34,7 +34,7 @@ std::shared_ptr<Player> Player::Find(Opaque_YOLEPlayer* handle)
 Player::Player(OrvlYOLEStage& mainStage, bool isDebug) : m_mainStage(&mainStage), m_isDebug(isDebug)
 {
     const QString path = ":/yole/Prelude.js";
-    const QJSValue prelude = Compile(ReadTextFile(path).value(), path, {"global", "native", "models", "stages"});
+    const QJSValue prelude = Compile(ReadTextFile(path).value_or(""), path, {"global", "native", "models", "stages"});
     m_attempt = prelude.call({m_engine.globalObject(), Expose(*this), Expose(m_models), Expose(m_stages)});
 }
 
@@ -55,7 +55,8 @@ YOLEError Player::LoadComponent(const QString& folder)
     const std::optional<QString> source = ReadTextFile(path);
     if (!source)
         return kYOLENotFound;
-    m_folder = folder;
+    m_hasComponent = true;
+    m_folder.setPath(folder);
     return Run("call", {Compile(*source, path, {})}) ? kYOLESuccess : kYOLEScriptError;
 }
 
@@ -121,14 +122,14 @@ QJSValue Player::load(const QString& path)
 {
     if (!(m_attributes & kYOLEAttributeLoadFiles) || !MainDelegate())
         return Throw("This player may not load files");
-    const std::optional<QString> text = RequestTextFile(*MainDelegate(), m_folder->absoluteFilePath(path));
+    const std::optional<QString> text = RequestTextFile(*MainDelegate(), m_folder.absoluteFilePath(path));
     return text ? *text : Throw("Cannot load " + path);
 }
 
 QJSValue Player::compile(const QString& path, const QStringList& parameters)
 {
     const QJSValue source = load(path);
-    return source.isString() ? Compile(source.toString(), m_folder->absoluteFilePath(path), parameters) : source;
+    return source.isString() ? Compile(source.toString(), m_folder.absoluteFilePath(path), parameters) : source;
 }
 
 void Player::trace(const QString& text) const

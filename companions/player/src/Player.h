@@ -16,7 +16,7 @@ namespace yole {
 
 // One script engine with its stages and object models. Script can run a nested loop in which the player is shut
 // down, so whoever runs script holds a reference until it has returned.
-class Player : public QObject, public Opaque_YOLEPlayer, public std::enable_shared_from_this<Player> {
+class Player final : public QObject, public Opaque_YOLEPlayer, public std::enable_shared_from_this<Player> {
     Q_OBJECT
 
 public:
@@ -34,7 +34,7 @@ public:
     void ShutDown();
 
     void ChangeAttributes(uint32_t set, uint32_t clear) { m_attributes = (m_attributes | set) & ~clear; }
-    bool HasComponent() const { return m_folder.has_value(); }
+    bool HasComponent() const { return m_hasComponent; }
     YOLEError LoadComponent(const QString& folder);
     YOLEError CallExternalInterface(const QString& request, const char*& answer);
 
@@ -64,7 +64,8 @@ private:
     OrvlYOLEStage* m_mainStage;
     const bool m_isDebug;
     uint32_t m_attributes = 0;
-    std::optional<QDir> m_folder;
+    bool m_hasComponent = false;
+    QDir m_folder;
     std::string m_answer;
 
     // The engine outlives every script value below.

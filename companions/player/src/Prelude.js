@@ -52,8 +52,9 @@ const kMethodFlag = 4;
 function enumerate(proxy, target) {
     for (let next = models.nextEnumIndex(proxy, -1); next >= 0; next = models.nextEnumIndex(proxy, next)) {
         const index = next;
-        Object.defineProperty(target, models.getEnumName(proxy, index, false),
-                              {get: () => models.getEnumName(proxy, index, true), enumerable: true, configurable: true});
+        const get = () => models.getEnumName(proxy, index, true);
+        const name = models.getEnumName(proxy, index, false);
+        Object.defineProperty(target, name, {get, enumerable: true, configurable: true});
     }
     return Object.keys(target);
 }

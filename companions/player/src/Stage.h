@@ -21,7 +21,7 @@ struct StageLook {
 };
 
 // Shows a stage's text and hands it the input.
-class StageView : public QWidget {
+class StageView final : public QWidget {
 public:
     explicit StageView(Stage& stage);
 

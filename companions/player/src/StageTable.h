@@ -14,7 +14,7 @@ class Stage;
 
 // The stages of one player besides its main stage. Script knows them by number, so that it cannot hold on to one that
 // has gone: what it asks of such a stage is ignored.
-class StageTable : public QObject {
+class StageTable final : public QObject {
     Q_OBJECT
 
 public:

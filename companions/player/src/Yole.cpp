@@ -52,46 +52,46 @@ OrvlYOLEStage* YOLEStageCreate(const YOLEStageArgs* args)
     return new Stage(std::move(parent), args->isDebug);
 }
 
-YOLEError YOLEPlayerChangeAttributes(Opaque_YOLEPlayer* handle, uint32_t set, uint32_t clear)
+YOLEError YOLEPlayerChangeAttributes(Opaque_YOLEPlayer* player, uint32_t set, uint32_t clear)
 {
-    return WithPlayer(handle, true, [&](Player& player) {
-        player.ChangeAttributes(set, clear);
+    return WithPlayer(player, true, [&](Player& live) {
+        live.ChangeAttributes(set, clear);
         return kYOLESuccess;
     });
 }
 
-YOLEError YOLEPlayerLoadComponent(Opaque_YOLEPlayer* handle, const char* folder)
+YOLEError YOLEPlayerLoadComponent(Opaque_YOLEPlayer* player, const char* folder)
 {
-    return WithPlayer(handle, folder, [&](Player& player) { return player.LoadComponent(folder); });
+    return WithPlayer(player, folder, [&](Player& live) { return live.LoadComponent(folder); });
 }
 
-YOLEError YOLEPlayerCallExternalInterface(Opaque_YOLEPlayer* handle, const char* request, const char** answer)
+YOLEError YOLEPlayerCallExternalInterface(Opaque_YOLEPlayer* player, const char* request, const char** answer)
 {
-    return WithPlayer(handle, request && answer,
-                      [&](Player& player) { return player.CallExternalInterface(request, *answer); });
+    return WithPlayer(player, request && answer,
+                      [&](Player& live) { return live.CallExternalInterface(request, *answer); });
 }
 
-YOLEError YOLEPlayerAddPluginObjectModel(Opaque_YOLEPlayer* handle, void* model, const char* name,
+YOLEError YOLEPlayerAddPluginObjectModel(Opaque_YOLEPlayer* player, void* model, const char* name,
                                          const YOLEObjectModelCallbacks* callbacks)
 {
-    return WithPlayer(handle, name && callbacks,
-                      [&](Player& player) { return player.Models().Add(name, model, *callbacks); });
+    return WithPlayer(player, name && callbacks,
+                      [&](Player& live) { return live.Models().Add(name, model, *callbacks); });
 }
 
-YOLEError YOLEPlayerExtendObjectModel(Opaque_YOLEPlayer* handle, void* model, const char* name,
+YOLEError YOLEPlayerExtendObjectModel(Opaque_YOLEPlayer* player, void* model, const char* name,
                                       const YOLEObjectModelCallbacks* callbacks)
 {
-    return WithPlayer(handle, name && callbacks, [&](Player& player) -> YOLEError {
-        if (player.HasComponent())
+    return WithPlayer(player, name && callbacks, [&](Player& live) -> YOLEError {
+        if (live.HasComponent())
             return kYOLEInvalidState;
-        const YOLEError error = player.Models().Add(name, model, *callbacks);
+        const YOLEError error = live.Models().Add(name, model, *callbacks);
         if (error == kYOLESuccess)
-            player.Run("publishModel", {QString(name)});
+            live.Run("publishModel", {QString(name)});
         return error;
     });
 }
 
-YOLEError YOLEPlayerDisconnectObjectModelExtension(Opaque_YOLEPlayer* handle, const char* name)
+YOLEError YOLEPlayerDisconnectObjectModelExtension(Opaque_YOLEPlayer* player, const char* name)
 {
-    return WithPlayer(handle, name, [&](Player& player) { return player.Models().Disconnect(name); });
+    return WithPlayer(player, name, [&](Player& live) { return live.Models().Disconnect(name); });
 }

@@ -8,25 +8,25 @@ using namespace yole;
 
 namespace {
 
-YOLEError MakeAtom(Opaque_YOLEPlayer* handle, const QJSValue& value, YOLEAtom* atom)
+YOLEError MakeAtom(Opaque_YOLEPlayer* player, const QJSValue& value, YOLEAtom* atom)
 {
-    return WithPlayer(handle, atom, [&](Player& player) {
-        *atom = player.Atoms().AtomOf(value);
+    return WithPlayer(player, atom, [&](Player& live) {
+        *atom = live.Atoms().AtomOf(value);
         return kYOLESuccess;
     });
 }
 
 // Runs an operation of Prelude.js. When it throws, the exception is left pending and the result is undefined.
-YOLEError Operate(Opaque_YOLEPlayer* handle, const char* operation, const std::vector<YOLEAtom>& atoms,
+YOLEError Operate(Opaque_YOLEPlayer* player, const char* operation, const std::vector<YOLEAtom>& atoms,
                   YOLEAtom* result)
 {
-    return WithPlayer(handle, result && std::ranges::count(atoms, nullptr) == 0, [&](Player& player) {
+    return WithPlayer(player, result && std::ranges::count(atoms, nullptr) == 0, [&](Player& live) {
         QJSValueList arguments;
         std::ranges::transform(atoms, std::back_inserter(arguments), AtomStore::ValueOf);
-        const Player::Outcome outcome = player.Attempt(operation, arguments);
+        const Player::Outcome outcome = live.Attempt(operation, arguments);
         if (outcome.hasThrown)
-            player.Atoms().SetException(outcome.value);
-        *result = player.Atoms().AtomOf(outcome.hasThrown ? QJSValue() : outcome.value);
+            live.Atoms().SetException(outcome.value);
+        *result = live.Atoms().AtomOf(outcome.hasThrown ? QJSValue() : outcome.value);
         return kYOLESuccess;
     });
 }
@@ -39,11 +39,11 @@ std::vector<YOLEAtom> WithArguments(std::vector<YOLEAtom> atoms, uint32_t argc, 
 }
 
 template <class Value>
-YOLEError Convert(Opaque_YOLEPlayer* handle, const char* operation, YOLEAtom atom, Value (QJSValue::*read)() const,
+YOLEError Convert(Opaque_YOLEPlayer* player, const char* operation, YOLEAtom atom, Value (QJSValue::*read)() const,
                   Value* value)
 {
     YOLEAtom converted = nullptr;
-    const YOLEError error = Operate(handle, operation, {atom}, value ? &converted : nullptr);
+    const YOLEError error = Operate(player, operation, {atom}, value ? &converted : nullptr);
     if (error == kYOLESuccess)
         *value = (converted->value.*read)();
     return error;
@@ -104,12 +104,12 @@ YOLEError YOLEAtomFromBool(Opaque_YOLEPlayer* player, bool value, YOLEAtom* atom
     return MakeAtom(player, value, atom);
 }
 
-YOLEError YOLEAtomFromHostObject(Opaque_YOLEPlayer* handle, void* model, void* object, YOLEAtom className,
+YOLEError YOLEAtomFromHostObject(Opaque_YOLEPlayer* player, void* model, void* object, YOLEAtom className,
                                  YOLEAtom* atom)
 {
-    return WithPlayer(handle, object && className, [&](Player& player) -> YOLEError {
-        const std::optional<QJSValue> proxy = player.Models().ProxyOf(model, object, className->value);
-        return proxy ? MakeAtom(handle, *proxy, atom) : kYOLENotFound;
+    return WithPlayer(player, object && className, [&](Player& live) -> YOLEError {
+        const std::optional<QJSValue> proxy = live.Models().ProxyOf(model, object, className->value);
+        return proxy ? MakeAtom(player, *proxy, atom) : kYOLENotFound;
     });
 }
 
@@ -140,10 +140,10 @@ YOLEError YOLEAtomToBool(Opaque_YOLEPlayer* player, YOLEAtom atom, bool* value)
     return Convert(player, "toBoolean", atom, &QJSValue::toBool, value);
 }
 
-YOLEError YOLEAtomToHostObject(Opaque_YOLEPlayer* handle, YOLEAtom atom, void** object)
+YOLEError YOLEAtomToHostObject(Opaque_YOLEPlayer* player, YOLEAtom atom, void** object)
 {
-    return WithPlayer(handle, atom && object, [&](Player& player) {
-        *object = player.Models().ObjectOf(atom->value);
+    return WithPlayer(player, atom && object, [&](Player& live) {
+        *object = live.Models().ObjectOf(atom->value);
         return kYOLESuccess;
     });
 }
@@ -181,19 +181,19 @@ YOLEError YOLEObjectGetRoot(Opaque_YOLEPlayer* player, YOLEAtom* object)
     return Operate(player, "root", {}, object);
 }
 
-bool YOLEPlayerRetrieveException(Opaque_YOLEPlayer* handle, YOLEAtom* exception)
+bool YOLEPlayerRetrieveException(Opaque_YOLEPlayer* player, YOLEAtom* exception)
 {
-    const std::shared_ptr<Player> player = Player::Find(handle);
-    const std::optional<QJSValue> pending = player ? player->Atoms().TakeException() : std::nullopt;
+    const std::shared_ptr<Player> live = Player::Find(player);
+    const std::optional<QJSValue> pending = live ? live->Atoms().TakeException() : std::nullopt;
     if (pending && exception)
-        *exception = player->Atoms().AtomOf(*pending);
+        *exception = live->Atoms().AtomOf(*pending);
     return pending.has_value();
 }
 
-YOLEError YOLEPlayerSetStandardException(Opaque_YOLEPlayer* handle, YOLEAtom message, int32_t errorID, const char* type)
+YOLEError YOLEPlayerSetStandardException(Opaque_YOLEPlayer* player, YOLEAtom message, int32_t errorID, const char* type)
 {
-    return WithPlayer(handle, message && type, [&](Player& player) {
-        player.Atoms().SetException(player.Attempt("makeError", {QString(type), message->value, errorID}).value);
+    return WithPlayer(player, message && type, [&](Player& live) {
+        live.Atoms().SetException(live.Attempt("makeError", {QString(type), message->value, errorID}).value);
         return kYOLESuccess;
     });
 }

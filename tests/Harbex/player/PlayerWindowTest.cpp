@@ -298,18 +298,33 @@ TEST_F(PlayerWindowTest, TerminatesCleanlyWithBothKindsOpenAndInsideAModalSessio
     EXPECT_EQ(Ask("panel", "stage.visible"), "true");
 }
 
-// Without the fixture, whose palettes start threads that would not survive the fork.
-TEST(PlayerExitTest, AHostMayExitWithoutTerminating)
+// A host that has no application object, and so no threads yet that a fork would lose.
+struct BareHostTest : testing::Test {
+    BareHostTest()
+    {
+        host.capabilities.DELEGATE_YOLE_ENGINE = true;
+        host.root.Install("player");
+        host.root.Install("StageManager");
+        const fs::path folder = InstallExtension(host.root, {.id = "a", .type = "Modeless", .mainPath = "./main.zbn"});
+        WriteFile(folder / "main.zbn", "extension.onUnload = () => { stage.text = Harbex.getHiDPIMode(0, 0); };");
+        SignFolder(folder);
+    }
+
+    TestHost host;
+};
+
+TEST_F(BareHostTest, WithoutADisplayThereIsNoPlayer)
+{
+    const ScopedVariable noDisplay("DISPLAY", std::nullopt);
+    const ScopedVariable noOtherDisplay("WAYLAND_DISPLAY", std::nullopt);
+    const ScopedVariable noPlatform("QT_QPA_PLATFORM", std::nullopt);
+    ASSERT_EQ(host.SetUp(), HarbexErrorCode_success);
+    EXPECT_EQ(HarbexLoadExtension("a"), HarbexErrorCode_PlayerAllocationFailed);
+}
+
+TEST_F(BareHostTest, MayExitWithoutTerminating)
 {
     const Display display;
-    TestHost host;
-    host.capabilities.DELEGATE_YOLE_ENGINE = true;
-    host.root.Install("player");
-    host.root.Install("StageManager");
-    const fs::path folder = InstallExtension(host.root, {.id = "a", .type = "Modeless", .mainPath = "./main.zbn"});
-    WriteFile(folder / "main.zbn", "extension.onUnload = () => { stage.text = Harbex.getHiDPIMode(0, 0); };");
-    SignFolder(folder);
-
     EXPECT_EXIT(std::exit(host.SetUp() || HarbexLoadExtension("a") || !display.WaitForWindow("a")),
                 testing::ExitedWithCode(0), "");
 }

@@ -51,9 +51,17 @@ TEST_F(StageManagerTest, EventsArriveWholeWhateverTheyHold)
     Install({.id = "a"}, R"(extension.addEventListener('a<b&"c', event => hear(event.extensionId, event.data));)");
     Start({"a"});
 
-    for (const std::string data : {"", "plain ü", R"({"a": "<&>"})", "<x a='1'>t &amp; <y/></x> tail<!-- </string> -->",
-                                   "<?xml version=\"1.0\"?><x/>", "</string></property><property id=\"type\"><string>z",
-                                   "<open>", "two\r\nlines"}) {
+    const std::string texts[] = {
+        "",
+        "plain ü",
+        "two\r\nlines",
+        R"({"a": "<&>"})",
+        "<x a='1'>t &amp; <y/></x> tail<!-- </string> -->",
+        "<?xml version='1.0'?><x/>",
+        "</string></property><property id='type'><string>z",
+        "<open>",
+    };
+    for (const std::string& data : texts) {
         Dispatch(type, data, "<id>");
         EXPECT_EQ(Ask("a", "heard.pop()"), "<id> " + data);
     }

@@ -102,7 +102,7 @@ HarbexErrorCode StageManager::CheckPackage(const Service& service, IKZString* ex
 
 std::set<Service*> StageManager::TakeLoadingQueue()
 {
-    const std::set<Service*> taken = WaitingRecords();
+    std::set<Service*> taken = WaitingRecords();
     m_loadingQueue.clear();
     for (Service* service : taken)
         service->playerActive = true;

@@ -198,7 +198,7 @@ KZRef<IStageManager> StageManagerController::GetStageManagerForExtension(IKZStri
     const Service* service = KZNullPtr::CheckNotNull(m_appServices->GetServiceWithID(extensionId->CString()));
     if (service->IsHtml())
         return nullptr;
-    const KZRef<IStageManager> created = m_stageManagers.emplace_back(CreateStageManager(service->debug));
+    KZRef<IStageManager> created = m_stageManagers.emplace_back(CreateStageManager(service->debug));
     LogInfo("StageManagerController: Created StageManager <%@> for Extension <%@>", created->GetId(), extensionId);
     return created;
 }
