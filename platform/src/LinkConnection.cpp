@@ -1,5 +1,6 @@
 #include "LinkConnection.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <gio/gio.h>
@@ -26,9 +27,8 @@ struct Encoder {
 
     GVariant* operator()(const std::vector<std::string>& texts) const
     {
-        std::vector<GVariant*> items;
-        for (const std::string& text : texts)
-            items.push_back((*this)(text));
+        std::vector<GVariant*> items(texts.size());
+        std::ranges::transform(texts, items.begin(), *this);
         return g_variant_new_array(G_VARIANT_TYPE_BYTESTRING, items.data(), items.size());
     }
 };
@@ -167,6 +167,35 @@ GDBusConnection* NewConnection(const Descriptor& socket)
                                       nullptr, nullptr, nullptr);
 }
 
+class BusConnection final : public Connection {
+public:
+    BusConnection(Descriptor socket, GDBusConnection* connection)
+        : m_socket(std::move(socket)), m_connection(connection, g_object_unref)
+    {
+    }
+
+    ~BusConnection() override
+    {
+        // Closing waits for a write that is under way, and a stopped peer would never let that end.
+        shutdown(m_socket.Get(), SHUT_RDWR);
+        g_dbus_connection_close_sync(m_connection.get(), nullptr, nullptr);
+    }
+
+    bool IsClosed() const override { return g_dbus_connection_is_closed(m_connection.get()); }
+    void Flush() override { g_dbus_connection_flush_sync(m_connection.get(), nullptr, nullptr); }
+
+    void Send(const Message& message) override
+    {
+        g_autoptr(GDBusMessage) encoded = Encode(message);
+        g_dbus_connection_send_message(m_connection.get(), encoded, G_DBUS_SEND_MESSAGE_FLAGS_PRESERVE_SERIAL, nullptr,
+                                       nullptr);
+    }
+
+private:
+    Descriptor m_socket;
+    std::unique_ptr<GDBusConnection, decltype(&g_object_unref)> m_connection;
+};
+
 } // namespace
 
 std::unique_ptr<Connection> Connection::Open(Descriptor socket, Receiver receiver)
@@ -177,36 +206,7 @@ std::unique_ptr<Connection> Connection::Open(Descriptor socket, Receiver receive
     g_dbus_connection_add_filter(connection, Divert, new Receiver(std::move(receiver)),
                                  [](gpointer owned) { delete static_cast<Receiver*>(owned); });
     g_dbus_connection_start_message_processing(connection);
-    return std::make_unique<Connection>(std::move(socket), connection);
-}
-
-Connection::~Connection()
-{
-    // Closing waits for a write that is under way, and a stopped peer would never let that end.
-    shutdown(m_socket.Get(), SHUT_RDWR);
-    g_dbus_connection_close_sync(m_connection.get(), nullptr, nullptr);
-}
-
-bool Connection::IsClosed() const
-{
-    return g_dbus_connection_is_closed(m_connection.get());
-}
-
-void Connection::Send(const Message& message)
-{
-    g_autoptr(GDBusMessage) encoded = Encode(message);
-    g_dbus_connection_send_message(m_connection.get(), encoded, G_DBUS_SEND_MESSAGE_FLAGS_PRESERVE_SERIAL, nullptr,
-                                   nullptr);
-}
-
-void Connection::Flush()
-{
-    g_dbus_connection_flush_sync(m_connection.get(), nullptr, nullptr);
-}
-
-void Connection::Unref::operator()(GDBusConnection* connection) const
-{
-    g_object_unref(connection);
+    return std::make_unique<BusConnection>(std::move(socket), connection);
 }
 
 } // namespace platform::link

@@ -7,8 +7,6 @@
 #include <memory>
 #include <optional>
 
-struct _GDBusConnection;
-
 namespace platform::link {
 
 struct Message {
@@ -32,22 +30,11 @@ public:
     // Null on failure.
     static std::unique_ptr<Connection> Open(Descriptor socket, Receiver receiver);
 
-    Connection(Descriptor socket, _GDBusConnection* connection) : m_socket(std::move(socket)), m_connection(connection)
-    {
-    }
-    ~Connection();
+    virtual ~Connection() = default;
 
-    bool IsClosed() const;
-    void Send(const Message& message);
-    void Flush();
-
-private:
-    struct Unref {
-        void operator()(_GDBusConnection* connection) const;
-    };
-
-    Descriptor m_socket;
-    std::unique_ptr<_GDBusConnection, Unref> m_connection;
+    virtual bool IsClosed() const = 0;
+    virtual void Send(const Message& message) = 0;
+    virtual void Flush() = 0;
 };
 
 } // namespace platform::link

@@ -2,7 +2,6 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -57,16 +56,20 @@ bool Screen::eventFilter(QObject* receiver, QEvent* event)
     if (!receiver->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(receiver);
-    const bool isOverlay = widget->isWindow() && widget != &m_view;
-
-    if (isOverlay && event->type() == QEvent::Show)
-        m_overlays.append(widget);
-    else if (isOverlay && event->type() == QEvent::Hide)
-        m_overlays.removeAll(widget);
-    else if (event->type() != QEvent::Paint && !(isOverlay && event->type() == QEvent::Move))
-        return false;
-    RequestFrame();
+    const bool isOverlayChange = widget->isWindow() && widget != &m_view && TrackOverlay(*widget, event->type());
+    if (isOverlayChange || event->type() == QEvent::Paint)
+        RequestFrame();
     return false;
+}
+
+// True for the events that change the picture without any painting.
+bool Screen::TrackOverlay(QWidget& overlay, QEvent::Type type)
+{
+    if (type == QEvent::Show)
+        m_overlays.append(&overlay);
+    else if (type == QEvent::Hide)
+        m_overlays.removeAll(&overlay);
+    return type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move;
 }
 
 bool Screen::Slide(QWidget& window, QPoint distance) const

@@ -3,6 +3,7 @@
 #include "Library.h"
 #include "platform/Surface.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,6 +26,7 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
 private:
+    bool TrackOverlay(QWidget& overlay, QEvent::Type type);
     bool Place(QWidget& overlay, QPoint wanted) const;
     void RequestFrame();
     void SendFrame();

@@ -149,7 +149,8 @@ html_engine::Pair Endpoint::getExtensionDimensions() const
 
 void Endpoint::render(uint32_t surfaceId)
 {
-    if (!m_htmlExtension.GetHtmlView()->SetSurface(m_htmlExtension.GetEngineId().value(), surfaceId))
+    const std::optional<pid_t> engine = m_htmlExtension.GetEngineId();
+    if (!engine || !m_htmlExtension.GetHtmlView()->SetSurface(*engine, surfaceId))
         throw LinkError("no usable surface has the id " + std::to_string(surfaceId));
 }
 

@@ -165,7 +165,7 @@ private:
         if (!m_task)
             return false;
         m_link->Admit(m_task->Id());
-        m_monitor.emplace(*m_task, [this] { OnEngineExit(); });
+        m_monitor = std::make_unique<HtmlEngineMonitor>(*m_task, [this] { OnEngineExit(); });
         return true;
     }
 
@@ -233,7 +233,7 @@ private:
     ClientEndpoint m_clientEndpoint;
     std::shared_ptr<HarbexHtmlView> m_view;
     std::shared_ptr<platform::Task> m_task;
-    std::optional<HtmlEngineMonitor> m_monitor;
+    std::unique_ptr<HtmlEngineMonitor> m_monitor;
 };
 
 } // namespace
