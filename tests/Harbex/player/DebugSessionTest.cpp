@@ -74,6 +74,20 @@ TEST_F(DebugSessionTest, AStageManagerKeepsItsIdWhileANewerOneStarts)
     EXPECT_TRUE(IsLoaded("installed") && IsLoaded("draft"));
 }
 
+TEST_F(DebugSessionTest, TheHostMayTerminateWhileASessionIsStillStarting)
+{
+    Start();
+    std::string data = StartData("Object.assign(extension.openStage('ModalDialog'), {title: 'Wait'}).activate();");
+    data.insert(data.find("<id>"), "<id>draft</id>");
+    std::optional<HarbexErrorCode> result;
+    Later([&] { return display.FindWindow("Wait").has_value(); }, [&] { result = host.Terminate(); });
+    Dispatch(kStartType, data);
+    ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result, HarbexErrorCode_success);
+    // The only complaint is of the second start, which came too late.
+    EXPECT_THAT(host.Errors(), ElementsAre(HasSubstr("DispatchGlobalEventTask")));
+}
+
 TEST_F(DebugSessionTest, ThePlayerMayGoWhileItsScriptIsInsideACall)
 {
     host.onEvalScript = [&](auto&, auto&) {

@@ -298,6 +298,35 @@ TEST_F(PlayerWindowTest, TerminatesCleanlyWithBothKindsOpenAndInsideAModalSessio
     EXPECT_EQ(Ask("panel", "stage.visible"), "true");
 }
 
+TEST_F(PlayerWindowTest, TerminatesInsideADialogThatARequestToTheMovieOpened)
+{
+    Install({.id = "a", .type = "Modeless"}, R"(
+        const dialog = Object.assign(extension.openStage("ModalDialog"), {title: "Sure?"});
+        extension.addEventListener("confirm", () => dialog.activate());
+        extension.onUnload = () => heard.length && dialog.activate();)");
+    const auto terminateInside = [&](const std::function<void()>& request) {
+        Start({"a"});
+        host.calls.clear();
+        std::optional<size_t> disposed;
+        Later([&] { return display.FindWindow("Sure?").has_value(); },
+              [&] {
+                  EXPECT_EQ(host.Terminate(), HarbexErrorCode_success);
+                  disposed = host.Calls("EngineDisposed").size();
+              });
+        request();
+        ASSERT_TRUE(WaitUntil([&] { return disposed && !display.FindWindow("Sure?"); }));
+        EXPECT_EQ(disposed, 1u);
+    };
+
+    terminateInside([] { Dispatch("confirm", ""); });
+    EXPECT_THAT(host.Errors(), IsEmpty());
+
+    terminateInside([&] {
+        Ask("a", "hear('unsaved')");
+        EXPECT_NE(HarbexUnloadExtension("a"), HarbexErrorCode_success);
+    });
+}
+
 // A host that has no application object, and so no threads yet that a fork would lose.
 struct BareHostTest : testing::Test {
     BareHostTest()

@@ -135,7 +135,8 @@ private:
             m_controller->UnloadExtension(id);
     }
 
-    KZRef<IServiceContext> m_context;
+    // Not held, since the host may terminate the library inside a dialog that a started extension shows.
+    IServiceContext* m_context;
     KZRef<IAppServices> m_appServices;
     KZRef<IExtensionRegistry> m_registry;
     KZRef<internal::IStageManagerController> m_controller;

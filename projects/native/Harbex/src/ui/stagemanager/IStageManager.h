@@ -27,6 +27,9 @@ public:
 
     // True for a debug stage manager with nothing left to run.
     virtual bool IsDisposable() = 0;
+    // Gives the player back now. A request that is still inside the movie holds the stage manager for longer, perhaps
+    // until after the services have stopped.
+    virtual void Dispose() = 0;
     virtual IKZString* GetId() = 0;
     virtual void SetExtensionLoaded(IKZString* extensionId, bool loaded) = 0;
     // Whether the extension is loaded or waiting here.

@@ -17,7 +17,7 @@ namespace {
 class StageManager final : public IStageManager {
 public:
     StageManager(IServiceContext* context, IKZString* id, bool debug);
-    ~StageManager() override;
+    ~StageManager() override { Dispose(); }
 
     HarbexErrorCode LoadExtension(IKZString* extensionId, IKZString* parameters) override;
     std::set<Service*> TakeLoadingQueue() override;
@@ -25,6 +25,7 @@ public:
     HarbexErrorCode CallExternalInterface(IKZString* request, const char** answer) override;
     void DispatchEvent(const event::Event* event) override;
     bool IsDisposable() override;
+    void Dispose() override;
     IKZString* GetId() override { return m_id; }
     void SetExtensionLoaded(IKZString* extensionId, bool loaded) override;
     bool ContainsExtension(IKZString* extensionId) override;
@@ -48,7 +49,8 @@ private:
     // Ids rather than records, because a record may be removed while it waits.
     std::set<std::string> m_loadingQueue;
     std::set<std::string> m_loaded;
-    YolePlayerWrapper m_player;
+    // Null once disposed.
+    std::unique_ptr<YolePlayerWrapper> m_player;
 };
 
 StageManager::StageManager(IServiceContext* context, IKZString* id, bool debug)
@@ -57,15 +59,19 @@ StageManager::StageManager(IServiceContext* context, IKZString* id, bool debug)
       m_eventManager(context->GetService<event::IEventManager>()),
       m_appServices(context->GetService<IAppServices>()),
       m_verification(context->GetService<services::harbex::IVerificationService>()),
-      m_player(context, IsDebugging() ? PlayerOptions_Debug : PlayerOptions_Release)
+      m_player(
+          std::make_unique<YolePlayerWrapper>(context, IsDebugging() ? PlayerOptions_Debug : PlayerOptions_Release))
 {
     LoadMovie(context->GetService<IStageManagerRegistry>()->GetStageManagerBundle());
     m_eventManager->AddEventListenerForAllEvents(OnEvent, this);
     LogDebug("Add StageManager event listener");
 }
 
-StageManager::~StageManager()
+void StageManager::Dispose()
 {
+    const std::unique_ptr<YolePlayerWrapper> player = std::move(m_player);
+    if (!player)
+        return;
     LogInfo("StageManager: Disposing StageManager <%@>", m_id);
     m_eventManager->RemoveEventListenerForAllEvents(OnEvent, this);
     LogDebug("Remove StageManager event listener");
@@ -75,7 +81,7 @@ void StageManager::LoadMovie(IStageManagerBundle* bundle)
 {
     IKZString* folder = IKZFile::DirName(IsDebugging() ? bundle->GetDebugPath() : bundle->GetReleasePath());
     LogDebug("StageManager ZBN will be loaded from '%@'", folder);
-    const HarbexErrorCode result = m_player.LoadComponent(folder);
+    const HarbexErrorCode result = m_player->LoadComponent(folder);
     HarbexException::Assert(result == HarbexErrorCode_success, HarbexErrorCode_PlayerAllocationFailed,
                             "StageManager: Failed to load StageManger into YOLE player. <%d>", result);
 }
@@ -136,7 +142,9 @@ std::string StageManager::Send(const std::string& request)
 
 HarbexErrorCode StageManager::CallExternalInterface(IKZString* request, const char** answer)
 {
-    return m_player.CallExternalInterface(KZNullPtr::CheckNotNull(request), *KZNullPtr::CheckNotNull(answer));
+    if (!m_player)
+        return HarbexErrorCode_internalError;
+    return m_player->CallExternalInterface(KZNullPtr::CheckNotNull(request), *KZNullPtr::CheckNotNull(answer));
 }
 
 void StageManager::OnEvent(const event::Event* event, void* context)

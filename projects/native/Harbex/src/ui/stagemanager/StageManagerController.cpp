@@ -117,7 +117,8 @@ void StageManagerController::Activate(IServiceContext* context)
 
 void StageManagerController::Deactivate(IServiceContext*)
 {
-    std::exchange(m_stageManagers, {});
+    for (IStageManager* each : std::exchange(m_stageManagers, {}))
+        each->Dispose();
     m_eventManager->RemoveEventListener(event::EVENT_TYPE_VORA_EXTENSION_UNLOADED, OnExtensionEvent, this);
     m_eventManager->RemoveEventListener(event::EVENT_TYPE_VORA_EXTENSION_LOADED, OnExtensionEvent, this);
     m_eventManager.Reset();
@@ -193,6 +194,8 @@ IStageManager* StageManagerController::FindStageManagerForExtension(IKZString* e
 
 KZRef<IStageManager> StageManagerController::GetStageManagerForExtension(IKZString* extensionId)
 {
+    if (!m_context)
+        return nullptr;
     if (IStageManager* existing = FindStageManagerForExtension(extensionId))
         return existing;
     const Service* service = KZNullPtr::CheckNotNull(m_appServices->GetServiceWithID(extensionId->CString()));
@@ -228,16 +231,22 @@ void StageManagerController::OnExtensionEvent(const event::Event* event, void* c
         controller->PostCleanup();
 }
 
+// The host may have terminated the library while the movie was unloading an extension.
 void StageManagerController::PostCleanup()
 {
-    m_taskQueue->PostMessage(MakeRef<CleanupStageManagersTask>(this));
+    if (m_taskQueue)
+        m_taskQueue->PostMessage(MakeRef<CleanupStageManagersTask>(this));
 }
 
 void StageManagerController::DropDisposableStageManagers()
 {
     // Disposing of a player calls the host, so the dropped ones only go when the list is in order again.
-    const std::vector<KZRef<IStageManager>> all = m_stageManagers;
-    std::erase_if(m_stageManagers, [](IStageManager* each) { return each->IsDisposable(); });
+    const auto isDisposable = [](IStageManager* each) { return each->IsDisposable(); };
+    std::vector<KZRef<IStageManager>> dropped;
+    std::ranges::copy_if(m_stageManagers, std::back_inserter(dropped), isDisposable);
+    std::erase_if(m_stageManagers, isDisposable);
+    for (IStageManager* each : dropped)
+        each->Dispose();
 }
 
 } // namespace
