@@ -64,10 +64,12 @@ void EventBus::Run()
         eventfd_t count;
         eventfd_read(m_wakeUp.Get(), &count);
 
+        // The outboxes come first: a new one may get the number of an inbox that is closed below, and would be taken
+        // for that inbox's hung-up socket.
+        FlushOutboxes(watched);
         m_inboxes.remove_if([&](Inbox& inbox) { return Happened(watched, inbox.socket.Get(), ~0) && !Receive(inbox); });
         if (m_cannotAccept || Happened(watched, m_rendezvous.Listener(), POLLIN))
             Accept();
-        FlushOutboxes(watched);
     }
 }
 
