@@ -61,6 +61,8 @@ TEST_F(FactoryTest, BadCallsAreRefusedBeforeTheyReachTheHost)
     for (const char* retired : {"Login", "Logout", "GetUserInfo", "TamselCall", "StorePreference", "GetPreference"})
         EXPECT_EQ(Call(std::string("HarbexDYI") + retired, {"x"}), "0") << retired;
     EXPECT_THAT(host.calls, IsEmpty());
+    EXPECT_THAT(host.Log(), HasSubstr("HarbexSetIsLoaded of caller failed: SetIsLoaded: Invalid Parameter <true>"));
+    EXPECT_THAT(host.Log(), HasSubstr("my.BrowserHistory.back of caller was refused"));
 }
 
 TEST_F(FactoryTest, ACallerWithoutARecordIsNotFound)

@@ -327,7 +327,7 @@ void DoEvalScript(const Call& call)
 }
 
 constexpr size_t kAny = CallHandler::kAny;
-constexpr auto kLogged = CallHandler::Failures::Logged;
+constexpr auto kError = CallHandler::Failures::Error;
 
 constexpr std::pair<std::string_view, CallHandler> kHandlers[] = {
     {"HarbexSetMenu", {DoSetMenu, 1}},
@@ -343,7 +343,7 @@ constexpr std::pair<std::string_view, CallHandler> kHandlers[] = {
     {"HarbexGetPendingStageManagerId", {DoGetPendingStageManagerId, 0, 0}},
     {"HarbexGetNetworkPreferences", {DoGetNetworkPreferences, 0, 0}},
     {"HarbexLaunchBrowser", {DoLaunchBrowser, 1, 1}},
-    {"HarbexExecute", {DoExecute, 1, kAny, kLogged}},
+    {"HarbexExecute", {DoExecute, 1, kAny, kError}},
     {"HarbexGetExtensions", {DoGetExtensions}},
     {"HarbexSetIsLoaded", {DoSetIsLoaded, 2, 2}},
     {"HarbexLoadExtension", {DoLoadExtension, 1}},
@@ -358,7 +358,7 @@ constexpr std::pair<std::string_view, CallHandler> kHandlers[] = {
     {"HarbexGetSkelwinEnvironment", {DoGetSkelwinEnvironment}},
 };
 
-constexpr CallHandler kScriptHandler{DoEvalScript, 0, kAny, kLogged};
+constexpr CallHandler kScriptHandler{DoEvalScript, 0, kAny, kError};
 
 } // namespace
 

@@ -19,13 +19,14 @@ struct Call {
 
 struct CallHandler {
     static constexpr size_t kAny = std::numeric_limits<size_t>::max();
-    enum class Failures { Quiet, Logged };
+    // How a failure is logged.
+    enum class Failures { Warning, Error };
 
     // Runs the command and writes the answer of a success. A failure is an exception.
     void (*handle)(const Call& call);
     size_t minArguments = 0;
     size_t maxArguments = kAny;
-    Failures failures = Failures::Quiet;
+    Failures failures = Failures::Warning;
 };
 
 // A name that the library does not know is a function of the caller's host script.

@@ -25,11 +25,13 @@ void CheckArgumentCount(const CallHandler& handler, size_t count)
 }
 
 // Runs `handle` on a builder of its own, so that the answer of a failure never holds half the data of a success.
-HarbexErrorCode Answer(const CallHandler& handler, std::string& answer, auto handle)
+HarbexErrorCode Answer(const CallHandler& handler, const std::string& label, std::string& answer, auto handle)
 {
     const auto fail = [&](HarbexRequestResult status, HarbexErrorCode code, const KZException* error) {
-        if (error && handler.failures == CallHandler::Failures::Logged)
+        if (error && handler.failures == CallHandler::Failures::Error)
             LogError("%@", error->GetMessage());
+        else
+            LogWarn("%s failed: %@", label, error ? error->GetMessage() : "unknown exception"_kz);
         ResultBuilder(answer).BuildHarbexRequestResult(status);
         return code;
     };
@@ -56,13 +58,15 @@ HarbexErrorCode CmdFactoryExtensionCall::GetResult(bool stripHeader, const char*
     std::string name;
     std::vector<std::string> arguments;
     const bool isMalformed = ParseCallXml(stripHeader, request, name, arguments) != 0;
-    if (name.find("BrowserHistory.") != std::string::npos)
-        return HarbexErrorCode_unknown;
-    if (isMalformed)
-        return HarbexErrorCode_invalidParam;
+    const bool isForbidden = name.find("BrowserHistory.") != std::string::npos;
+    const std::string label = "The call " + name + " of " + callerId;
+    if (isForbidden || isMalformed) {
+        LogWarn("%s was refused", label);
+        return isForbidden ? HarbexErrorCode_unknown : HarbexErrorCode_invalidParam;
+    }
 
     const CallHandler& handler = FindCallHandler(name);
-    return Answer(handler, answer, [&](ResultBuilder& builder) {
+    return Answer(handler, label, answer, [&](ResultBuilder& builder) {
         CheckArgumentCount(handler, arguments.size());
         Call call{m_context, IKZString::Create(callerId), IKZString::Create(name), {}, builder};
         for (const std::string& argument : arguments)
