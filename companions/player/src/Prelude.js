@@ -1,9 +1,18 @@
 // The half of the player that is script. It runs as the body of a function of the global object and of the three
 // native objects (Player, ObjectModels and StageTable), and gives components the global `player`.
 
+// Script can throw anything, also a value that throws again when it is asked for its text.
+function describeError(error) {
+    try {
+        const place = error instanceof Error && error.fileName ? ` (${error.fileName}:${error.lineNumber})` : "";
+        return `${error}${place}`;
+    } catch (unprintable) {
+        return "An error that cannot be shown";
+    }
+}
+
 function traceError(error) {
-    const place = error instanceof Error && error.fileName ? ` (${error.fileName}:${error.lineNumber})` : "";
-    native.trace(`${error}${place}`);
+    native.trace(describeError(error));
 }
 
 // A file that does not compile gives its error in place of its function.
@@ -162,6 +171,7 @@ global.player = Object.freeze({
     defineClass,
     model,
     openStage,
+    describeError,
     traceError,
     trace: text => native.trace(String(text)),
     later: callback => native.later(callback),

@@ -28,8 +28,11 @@ protected:
 TEST_F(StageManagerTest, ExtensionsShareAPlayerButNotTheirErrors)
 {
     Install({.id = "good", .type = "Modeless"}, "extension.addEventListener('poke', () => hear('poked'));");
-    Install({.id = "faulty"},
-            "extension.addEventListener('poke', () => missing()); extension.onUnload = () => missing();");
+    Install({.id = "faulty"}, R"(
+        const throwUnprintable = () => { throw Object.create(null); };
+        extension.addEventListener("poke", () => missing());
+        extension.addEventListener("poke", throwUnprintable);
+        extension.onUnload = throwUnprintable;)");
     Install({.id = "throws"}, "extension.openStage('Panel'); throw 1;");
     Install({.id = "syntax"}, "this is no script");
     WriteFile(Install({.id = "tampered"}) / "main.zbn", "");
@@ -55,6 +58,7 @@ TEST_F(StageManagerTest, EventsArriveWholeWhateverTheyHold)
         "",
         "plain ü",
         "two\r\nlines",
+        "'quoted'\r\n",
         R"({"a": "<&>"})",
         "<x a='1'>t &amp; <y/></x> tail<!-- </string> -->",
         "<?xml version='1.0'?><x/>",

@@ -85,8 +85,11 @@ IKZString* EscapeXMLContent(IKZString* text)
 std::string EscapeUnlessMarkup(std::string_view text)
 {
     std::string escaped = EscapeXMLContent(text);
-    if (escaped != text && IsWellFormedFragment(text))
-        return std::string(text);
+    if (escaped != text && IsWellFormedFragment(text)) {
+        escaped = text;
+        if (text.find('<') != text.npos)
+            return escaped;
+    }
     // A reader would turn a bare carriage return into a line feed.
     for (size_t found = 0; (found = escaped.find('\r', found)) != std::string::npos;)
         escaped.replace(found, 1, "&#13;");
