@@ -121,7 +121,8 @@ TEST_F(ScriptApiTest, SignInArgumentsArriveByMeaningAndTokensStayOutOfTheLog)
     EXPECT_THAT(launcher->Calls("YDMDisconnect"), ElementsAre(Texts{"a", "ref"}));
 
     launcher->Emit("com.orvel.vora.events.internal.ydm.FetchAccessToken", "<r><details>s3cret</details></r>");
-    EXPECT_TRUE(Becomes("a", "heard.map(data => data.length)", "[32]"));
+    launcher->Emit("com.orvel.vora.events.internal.ydm.FetchAccessToken", "<r><details>s3cret</r>");
+    EXPECT_TRUE(Becomes("a", "heard.map(data => data.length)", "[32,22]"));
     EXPECT_THAT(host.Log(), Not(HasSubstr("s3cret")));
 }
 

@@ -115,6 +115,7 @@ TEST_F(ScriptApi, AnswersPathsPreferencesAndCapabilities)
 
 TEST_F(ScriptApi, PassesSignInCallsToTheLauncherAndDecodesItsToken)
 {
+    m_host.logLevel = IKZLog::kAll;
     test::ScriptedLauncher launcher(m_host.root);
     launcher.On("YDMConnect", {0, "ref"});
     launcher.On("YDMFetchAccounts", {0, "accounts"});
@@ -131,6 +132,11 @@ TEST_F(ScriptApi, PassesSignInCallsToTheLauncherAndDecodesItsToken)
     const event::Event token{"t", HarbexEventScope_Global, "app", "a", "<r><details>eyJhIjoxfQ==</details></r>"};
     EXPECT_THAT(HarbexClassJS::processFetchAccessTokenEvent(token),
                 IsJSON(R"({"type": "t", "scope": 0, "appId": "app", "extensionId": "a", "data": "{\"a\":1}"})"));
+
+    api.ydmSetProxyCredentials("a"_kz, "name"_kz, "secret"_kz);
+    const event::Event damaged{"t", HarbexEventScope_Global, "app", "a", "<r><details>secret</r>"};
+    EXPECT_THROW(HarbexClassJS::processFetchAccessTokenEvent(damaged), KZNullPtr);
+    EXPECT_THAT(m_host.Log(), Not(testing::ContainsRegex(R"(secret|eyJhIjoxfQ|"a":1)")));
     m_host.Terminate();
 }
 
