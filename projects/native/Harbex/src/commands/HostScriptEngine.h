@@ -16,7 +16,8 @@ public:
     void Prepare();
     // The host's answer, which is empty when it gave none.
     IKZString* Evaluate(IKZString* script);
-    // Takes the folder back, and disposes of the engine unless another extension shares it. Failures are only logged.
+    // Takes the folder back, and disposes of the engine unless another extension shares it. The record then goes on
+    // counting as a user, so an engine that was once shared stays. Failures are only logged.
     void Release();
 
 private:
