@@ -27,6 +27,9 @@ int OpenFlags(unsigned mode)
         flags |= O_CREAT;
     if (mode & IKZFileChannel::kCreateNew)
         flags |= O_CREAT | O_EXCL;
+    // Merely opening a pipe would wait for its other end. Neither flag means anything to a regular file.
+    if (mode & IKZFileChannel::kRegularOnly)
+        flags |= O_NONBLOCK | O_NOCTTY;
     return flags;
 }
 
@@ -129,6 +132,8 @@ void IKZChannel::WriteFully(const void* bytes, size_t size)
 KZRef<IKZFileChannel> IKZFileChannel::OpenRef(const data::IKZString* path, unsigned mode)
 {
     KZRef channel = CreateRef(system::posix::Open(PathOf(path), OpenFlags(mode)), false);
+    if ((mode & kRegularOnly) && !S_ISREG(FStat(channel->Handle()).st_mode))
+        KZIllegalArgument::Throw("'%@' is not a regular file", path);
     // Only advice, so it does not matter when a file system declines it.
     if (mode & kNoCache)
         posix_fadvise(channel->Handle(), 0, 0, POSIX_FADV_NOREUSE);

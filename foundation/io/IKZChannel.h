@@ -34,6 +34,8 @@ public:
         kCreate = 16,
         kCreateNew = 32,
         kNoCache = 0x100,
+        // Anything but a regular file is a KZIllegalArgument. A pipe or a device might never answer, or never end.
+        kRegularOnly = 0x200,
     };
     enum Whence : int { kFromStart, kFromCurrent, kFromEnd };
 

@@ -1,7 +1,7 @@
 #include "Fuzzer.h"
 
 #include "extension/DumpExtension.h"
-#include "extension/ExtensionManifestSerializer.h"
+#include "extension/IExtensionManifestSerializer.h"
 #include "extension/ManifestFilters.h"
 #include "support/TrickleChannel.h"
 
@@ -16,7 +16,7 @@ int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     const auto file = MakeRef<test::TrickleChannel>(std::string(fuzz::TextOf(bytes, size)));
     IKZList* manifests = nullptr;
     try {
-        manifests = ExtensionManifestSerializer::Deserialize(file);
+        manifests = IExtensionManifestSerializer::Serializer()->Deserialize(file);
     } catch (const KZException&) {
         return 0;
     }
@@ -24,6 +24,6 @@ int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         for (const IExtension* found : Each<IExtension>(manifest->GetExtensions()))
             DumpExtension(found);
     }
-    ExtensionManifestSerializer::Serialize(manifests, file);
+    IExtensionManifestSerializer::Serializer()->Serialize(manifests, file);
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "Fuzzer.h"
 
 #include "RunningHost.h"
-#include "extension/ExtensionManifestSerializer.h"
 #include "extension/IExtensionManifestFactory.h"
+#include "extension/IExtensionManifestSerializer.h"
 #include "support/TrickleChannel.h"
 
 using namespace vora;
@@ -33,7 +33,8 @@ int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         fuzz::Require(main.string().starts_with(ToUTF8(found->GetBasePath())), "the main file is in the folder");
     }
     const auto cache = MakeRef<test::TrickleChannel>();
-    ExtensionManifestSerializer::Serialize(IKZList::Create({manifest}), cache);
-    fuzz::Require(ExtensionManifestSerializer::Deserialize(cache)->Count() == 1, "the cache holds the manifest");
+    IExtensionManifestSerializer::Serializer()->Serialize(IKZList::Create({manifest}), cache);
+    fuzz::Require(IExtensionManifestSerializer::Serializer()->Deserialize(cache)->Count() == 1,
+                  "the cache holds the manifest");
     return 0;
 }

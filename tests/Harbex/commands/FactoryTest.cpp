@@ -93,9 +93,9 @@ TEST_F(FactoryTest, TheHeaderIsRequiredUnlessTheCallIsRawAndTheAnswerIsAppended)
 
 TEST_F(FactoryTest, AFailureWhileWritingLeavesNoPartialData)
 {
-    host.skin.baseFontFamily = nullptr;
     Start();
-    EXPECT_EQ(Call("HarbexGetHostEnvironment"), "38 Failed");
+    host.AddRecord("odd").requiredRuntimeList = IKZList::Create({"no runtime"_kz});
+    EXPECT_EQ(Call("HarbexGetExtensions"), "38 Failed");
 }
 
 } // namespace

@@ -27,6 +27,13 @@ TEST_F(QueryCallsTest, TheHostIsOfflineWhenAPreferenceSaysSo)
     EXPECT_EQ(Call("HarbexGetNetworkPreferences"), "0 {" + state + "}");
 }
 
+TEST_F(QueryCallsTest, AHostNeedNotNameAFont)
+{
+    host.skin.baseFontFamily = nullptr;
+    Start();
+    EXPECT_THAT(Call("HarbexGetHostEnvironment"), HasSubstr("baseFontFamily:'',baseFontSize:12"));
+}
+
 TEST_F(QueryCallsTest, SystemPathsAreFileUrls)
 {
     const test::ScopedVariable home("HOME", host.root.Home());

@@ -1,5 +1,6 @@
 #include "ExtensionTest.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vora::extension::tests {
@@ -150,6 +151,16 @@ TEST_F(CacheTest, SetUpGoesOnWhenItCanBeNeitherReadNorWritten)
     EXPECT_THAT(Start(), ElementsAre("a"));
     EXPECT_THAT(m_host.Errors(), ElementsAre(StartsWith("An error occurred while trying to read the cache file at"),
                                              StartsWith("An error occurred while trying to persisting the cache")));
+}
+
+TEST_F(CacheTest, APipeInItsPlaceIsReplaced)
+{
+    Install({.id = "a"});
+    fs::create_directories(CacheFile().parent_path());
+    ASSERT_EQ(mkfifo(CacheFile().c_str(), 0600), 0);
+    EXPECT_THAT(Start(), ElementsAre("a"));
+    EXPECT_THAT(m_host.Errors(), ElementsAre(testing::EndsWith("is not a regular file")));
+    EXPECT_TRUE(fs::is_regular_file(CacheFile()));
 }
 
 // Thousands of caches are written, and on a disk each would wait for its flush.

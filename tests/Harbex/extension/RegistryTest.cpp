@@ -123,6 +123,10 @@ TEST_F(RegistryTest, ABrokenOrHostileEntryCostsOnlyItself)
     fs::create_symlink("loop", Extensions() / "loop");
     fs::create_directories(Extensions() / "pipe/vora");
     mkfifo((Extensions() / "pipe/vora/manifest.xml").c_str(), 0600);
+    fs::create_directories(Install({.id = "piped texts", .menu = "%a"}) / "locale");
+    mkfifo((Extensions() / "piped texts/locale/messages.properties").c_str(), 0600);
+    fs::create_directories(Install({.id = "endless texts", .menu = "%a"}) / "locale");
+    fs::create_symlink("/dev/zero", Extensions() / "endless texts/locale/messages.properties");
     Texts good;
     for (char name = 'a'; name < 'k'; ++name)
         Install({.id = good.emplace_back(1, name)});
@@ -132,6 +136,19 @@ TEST_F(RegistryTest, ABrokenOrHostileEntryCostsOnlyItself)
     char event[256];
     EXPECT_LT(read(watch, event, sizeof event), 0);
     close(watch);
+}
+
+TEST_F(RegistryTest, RepeatingAnIdDoesNotMultiplyItsData)
+{
+    std::string list = "<ExtensionList>";
+    for (int count = 0; count < 500; ++count)
+        list += "<Extension Id='a'/>";
+    const std::string manifest =
+        Replaced(test::ManifestText({.id = "a", .extensionData = std::string(10'000, 'x')}), "<ExtensionList>", list);
+    test::WriteFile(Extensions() / "a/vora/manifest.xml", manifest);
+    EXPECT_THAT(Start(), IsEmpty());
+    EXPECT_THAT(TakeLog(), HasSubstr("Found duplicate extension with id 'a'"));
+    EXPECT_LT(fs::file_size(CacheFile()), 5 * manifest.size());
 }
 
 TEST_F(RegistryTest, HalfASurrogatePairInATextSpoilsNothing)

@@ -144,7 +144,7 @@ private:
     IKZString* ExpandFolders(const IKZString* path) const
     {
         IKZMutableString* expanded = IKZMutableString::Create(path);
-        expanded->ReplaceAll("%COMMON_FILES%"_kz, m_environment->GetSystemPath(services::host::kCommonFilesPath));
+        expanded->ReplaceAll("%COMMON_FILES%"_kz, m_environment->GetSystemPath(utility::kCommonFilesPath));
         return expanded->TakeString();
     }
 

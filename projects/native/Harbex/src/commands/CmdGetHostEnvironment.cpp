@@ -1,6 +1,7 @@
 #include "commands/CmdGetHostEnvironment.h"
 
 #include "commands/CommandChecks.h"
+#include "core/ResourceUtility.h"
 #include "host/IEnvironment.h"
 #include "host/SkinInfo.h"
 #include "services/IPreferencesService.h"
@@ -75,7 +76,7 @@ private:
         m_skin = m_appServices->GetAppSkinInfo();
         HarbexException::Assert(m_skin, HarbexErrorCode_internalError, "no valid skin info found");
         m_isSkinValid = IKZBool::Create(IsValidSkinInfo(m_skin));
-        m_baseFontFamily = IKZString::Create(m_skin->baseFontFamily ? m_skin->baseFontFamily : "");
+        m_baseFontFamily = IKZString::Create(OrEmpty(m_skin->baseFontFamily));
         m_baseFontSize = IKZString::Format("%d", m_skin->baseFontSize);
     }
 

@@ -31,15 +31,15 @@ private:
     IKZString* FindPath() const
     {
         if (m_type->Equals(host::USER_DATA_PATH))
-            return m_environment->GetSystemPath(host::kUserDataPath);
+            return m_environment->GetSystemPath(utility::kUserDataPath);
         if (m_type->Equals(host::MY_DOCUMENTS_PATH))
-            return m_environment->GetSystemPath(host::kMyDocumentsPath);
+            return m_environment->GetSystemPath(utility::kMyDocumentsPath);
         if (m_type->Equals(host::APPLICATION_PATH))
             return ExtensionFolder();
         if (m_type->Equals(host::HOST_APPLICATION_PATH))
             return IKZEnvironment::Get()->ExecutablePath();
         if (m_type->Equals(host::COMMON_FILES_PATH))
-            return m_environment->GetSystemPath(host::kCommonFilesPath);
+            return m_environment->GetSystemPath(utility::kCommonFilesPath);
         HarbexException::InvalidParameter("GetSystemPath: Unknown path type <%@>", m_type);
     }
 

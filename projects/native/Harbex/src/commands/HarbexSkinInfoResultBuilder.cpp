@@ -1,6 +1,7 @@
 #include "commands/HarbexSkinInfoResultBuilder.h"
 
 #include "core/EnumNames.h"
+#include "core/ResourceUtility.h"
 #include "core/SystemColor.h"
 
 #include <span>
@@ -31,7 +32,8 @@ HarbexSkinInfoResultBuilder::HarbexSkinInfoResultBuilder(std::string& target, co
 
 void HarbexSkinInfoResultBuilder::CreateSkinInfo()
 {
-    m_builder->CreateProperty("baseFontFamily"_kz, IKZString::Create(KZNullPtr::CheckNotNull(m_skin)->baseFontFamily));
+    KZNullPtr::ThrowIfNull(m_skin);
+    m_builder->CreateProperty("baseFontFamily"_kz, IKZString::Create(OrEmpty(m_skin->baseFontFamily)));
     m_builder->CreateProperty("baseFontSize"_kz, IKZNumber::Create(static_cast<int32_t>(m_skin->baseFontSize)));
     m_builder->CreateProperty("backgroundGreyPercentage"_kz, IKZNumber::Create(kBackgroundGreyPercentage));
     AddBackgroundColorProperty("appBarBackgroundColor"_kz, m_skin->appBarBackgroundColor);

@@ -20,7 +20,7 @@ public:
         return s_logger.Get();
     }
 
-    explicit DelayedFileLogger(std::string appName) : m_appName(ToFileName(std::move(appName))) {}
+    explicit DelayedFileLogger(std::string_view appName) : m_appName(ToFileName(appName)) {}
 
     Level GetLevel() const override { return m_level; }
     void SetLevel(Level level) override { m_level = level; }

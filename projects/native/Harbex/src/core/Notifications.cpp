@@ -21,13 +21,10 @@ std::string NetworkProperties(bool isAppOnline)
            PropertyElement("userOnlinePreference", BooleanElement(GetUserOnlinePref()));
 }
 
-std::string SkinProperties(HarbexSkinInfo skin)
+std::string SkinProperties(const HarbexSkinInfo* skin)
 {
-    // A host need not name a font, but the builder needs one.
-    if (!skin.baseFontFamily)
-        skin.baseFontFamily = "";
     std::string properties;
-    harbex::util::HarbexSkinInfoResultBuilder builder(properties, &skin);
+    harbex::util::HarbexSkinInfoResultBuilder builder(properties, skin);
     builder.CreateSkinInfo();
     builder.SetResult();
     return properties;
@@ -40,7 +37,7 @@ std::string CreateStateChangeXMLString(const HarbexStateChangeData& change)
     if (isNetwork)
         arguments += ObjectElement(NetworkProperties(change.event == HarbexGoOnline));
     else if (change.event == HarbexReskin)
-        arguments += ObjectElement(SkinProperties(*change.skinInfo));
+        arguments += ObjectElement(SkinProperties(change.skinInfo));
     return CreateEventHandlerXMLString(arguments);
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/Url.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace vora {
 
@@ -27,10 +27,22 @@ IKZString* GetLogFolder()
     return IKZFile::Join(IKZEnvironment::Get()->HomeDirectory(), "Library/Logs/VORA"_kz);
 }
 
-std::string ToFileName(std::string text)
+size_t StringLength(const char* text)
 {
-    std::ranges::replace(text, '/', '_');
-    return text;
+    return text ? std::strlen(text) : 0;
+}
+
+std::string ReplaceChars(std::string_view text, char search, std::string_view replacement)
+{
+    std::string replaced;
+    for (const char& character : text)
+        replaced += character == search ? replacement : std::string_view(&character, 1);
+    return replaced;
+}
+
+std::string ToFileName(std::string_view text)
+{
+    return ReplaceChars(text, '/', "_");
 }
 
 IKZString* ChangePathToURL(IKZString* path)

@@ -17,8 +17,14 @@ std::string GetTempFolderPath();
 // The user's folder for the library's logs and reports. It need not exist.
 IKZString* GetLogFolder();
 
+// 0 for null.
+size_t StringLength(const char* text);
+
+// What is put in is not searched again.
+std::string ReplaceChars(std::string_view text, char search, std::string_view replacement);
+
 // The text with "_" for each "/", so that a file named after it stays in its folder.
-std::string ToFileName(std::string text);
+std::string ToFileName(std::string_view text);
 
 // A file:/// URL, or the empty string when the path gives none.
 IKZString* ChangePathToURL(IKZString* path);

@@ -1,4 +1,4 @@
-#include "extension/ExtensionManifestSerializer.h"
+#include "extension/IExtensionManifestSerializer.h"
 
 #include "extension/IExtensionManifest.h"
 
@@ -235,7 +235,13 @@ IExtensionManifest* ReadCachedManifest(const IKZMap* map)
     });
 }
 
-} // namespace
+class ExtensionManifestSerializer final : public IExtensionManifestSerializer {
+public:
+    void SerializeToFile(IKZList* manifests, IKZString* path) override;
+    IKZList* DeserializeFromFile(IKZString* path) override;
+    void Serialize(IKZList* manifests, IKZChannel* channel) override;
+    IKZList* Deserialize(IKZChannel* channel) override;
+};
 
 void ExtensionManifestSerializer::SerializeToFile(IKZList* manifests, IKZString* path)
 {
@@ -257,7 +263,7 @@ IKZList* ExtensionManifestSerializer::DeserializeFromFile(IKZString* path)
 {
     if (!IKZFile::Exists(path))
         KZIllegalArgument::Throw("File '%@' does not exist", path);
-    return Deserialize(IKZFileChannel::OpenForReading(path));
+    return Deserialize(IKZFileChannel::Open(path, IKZFileChannel::kRead | IKZFileChannel::kRegularOnly));
 }
 
 void ExtensionManifestSerializer::Serialize(IKZList* manifests, IKZChannel* channel)
@@ -281,6 +287,13 @@ IKZList* ExtensionManifestSerializer::Deserialize(IKZChannel* channel)
                                  version, kFormatVersion);
     }
     return ReadList(Required<IKZList>(root, "Serializer_Content"_kz), ReadCachedManifest);
+}
+
+} // namespace
+
+IExtensionManifestSerializer* IExtensionManifestSerializer::Serializer()
+{
+    return MakeAutoReleased<ExtensionManifestSerializer>();
 }
 
 } // namespace vora::extension

@@ -8,8 +8,6 @@
 #include "host/IEnvironment.h"
 #include "services/IPreferencesService.h"
 
-#include <algorithm>
-
 namespace vora::extension {
 
 namespace {
@@ -17,8 +15,7 @@ namespace {
 IKZString* ComputeCachePath(IServiceContext* context)
 {
     auto* environment = context->GetService<services::host::IEnvironment>();
-    std::string version = ToUTF8(environment->GetAppVersion());
-    std::ranges::replace(version, '.', '_');
+    const std::string version = ReplaceChars(ToUTF8(environment->GetAppVersion()), '.', "_");
     IKZString* name =
         IKZString::Format("%@_%@_%@.cache", environment->GetAppName(), version, environment->GetUserInterfaceLocale());
     return IKZFile::Join(context->GetService<services::harbex::IPreferencesService>()->GetCacheFolder(),

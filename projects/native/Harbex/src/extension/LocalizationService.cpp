@@ -12,7 +12,8 @@ namespace {
 KZRef<IKZMap> LoadPropertyFile(IKZString* path)
 {
     AutoReleasePoolScope pool;
-    KZRef<IKZMap> properties = PropertyParser::ParseFile(IKZFileChannel::OpenForReading(path));
+    IKZChannel* file = IKZFileChannel::Open(path, IKZFileChannel::kRead | IKZFileChannel::kRegularOnly);
+    KZRef<IKZMap> properties = PropertyParser::ParseFile(file);
     LogInfo("Localization file for %@ was read", path);
     return properties;
 }

@@ -1,7 +1,7 @@
 #include "extension/ManifestFinder.h"
 
-#include "extension/ExtensionManifestSerializer.h"
 #include "extension/IExtensionManifestFactory.h"
+#include "extension/IExtensionManifestSerializer.h"
 
 #include <map>
 #include <string>
@@ -45,7 +45,7 @@ private:
         try {
             AutoReleasePoolScope pool;
             if (IKZFile::Exists(m_cachePath))
-                TakeCached(ExtensionManifestSerializer::DeserializeFromFile(m_cachePath));
+                TakeCached(IExtensionManifestSerializer::Serializer()->DeserializeFromFile(m_cachePath));
             return;
         } catch (const KZException& error) {
             LogError("An error occurred while trying to read the cache file at %@: %@", m_cachePath,
@@ -118,7 +118,7 @@ private:
     {
         try {
             AutoReleasePoolScope pool;
-            ExtensionManifestSerializer::SerializeToFile(manifests, m_cachePath);
+            IExtensionManifestSerializer::Serializer()->SerializeToFile(manifests, m_cachePath);
         } catch (const KZException& error) {
             LogError("An error occurred while trying to persisting the cache file at %@: %@", m_cachePath,
                      error.GetMessage());

@@ -127,11 +127,16 @@ private:
         return extensions;
     }
 
+    // The second entry of an id already makes the registry drop the manifest. Each further one would only copy that
+    // id's dispatch information again, by which a small file could fill the host's memory.
     std::vector<ExtensionData> ReadExtensionList() const
     {
         std::vector<ExtensionData> entries;
+        std::unordered_map<std::string, int> timesListed;
         for (IXPathNode* element : m_root / "ExtensionList"_kz / "Extension"_kz) {
             IKZString* id = AttributeOf(element, "Id"_kz);
+            if (++timesListed[ToUTF8(id)] > 2)
+                continue;
             entries.push_back({id ? id : IKZString::Empty(), AttributeOf(element, "Version"_kz)});
             LogDebug("Found extension with id '%s'", entries.back().id);
         }

@@ -2,7 +2,6 @@
 
 #include "core/ResourceUtility.h"
 #include "core/VersionString.h"
-#include "system/Folders.h"
 
 namespace vora::services::host {
 
@@ -15,11 +14,6 @@ constexpr int kFirstVersionWithEngineLocation = 4;
 KZRef<IKZString> Keep(const char* text)
 {
     return IKZString::CreateRef(KZNullPtr::CheckNotNull(text));
-}
-
-IKZString* InHome(IKZString* path)
-{
-    return IKZFile::Join(KZNullPtr::CheckNotNull(IKZEnvironment::Get()->GetEnv("HOME"_kz, nullptr)), path);
 }
 
 class Environment final : public IEnvironment {
@@ -55,17 +49,7 @@ public:
 
     IKZString* GetSystemPath(unsigned id) override
     {
-        switch (id) {
-        case kCommonFilesPath:
-        case kCommonDataPath:
-            return IKZString::Create(kzfoundation::system::LibraryFolder() + "/Application Support");
-        case kMyDocumentsPath:
-            return InHome("Documents"_kz);
-        case kUserDataPath:
-            return InHome("Library/Application Support"_kz);
-        default:
-            KZIllegalArgument::Throw("SystemPathID '%s' is not known", std::to_string(id));
-        }
+        return utility::IGetSystemPathStrategy::GetStrategy()->GetSystemPath(id);
     }
 
 private:

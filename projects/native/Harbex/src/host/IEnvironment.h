@@ -2,6 +2,7 @@
 
 #include "HarbexHost.h"
 #include "core/IService.h"
+#include "host/IGetSystemPathStrategy.h"
 
 namespace vora::services::host {
 
@@ -11,13 +12,6 @@ inline IKZString* const MY_DOCUMENTS_PATH = "HarbexMyDocumentsPath"_kz;
 inline IKZString* const USER_DATA_PATH = "HarbexUserDataPath"_kz;
 inline IKZString* const APPLICATION_PATH = "HarbexApplicationPath"_kz;
 inline IKZString* const HOST_APPLICATION_PATH = "HarbexHostApplicationPath"_kz;
-
-enum SystemPathID : unsigned {
-    kCommonFilesPath = 0,
-    kCommonDataPath = 1,
-    kMyDocumentsPath = 2,
-    kUserDataPath = 3,
-};
 
 // Who the host is and where things live. Nothing here changes while the library is set up.
 class IEnvironment : public IService {
@@ -36,7 +30,7 @@ public:
     // Empty when the host has no player of its own.
     virtual IKZString* GetYoleVersion() = 0;
     virtual IKZString* GetRuntimeVersion() = 0;
-    // Throws KZIllegalArgument for what is not a SystemPathID.
+    // Throws KZIllegalArgument for what is not a utility::SystemPathID.
     virtual IKZString* GetSystemPath(unsigned id) = 0;
     virtual IKZString* GetSystemDirectory() = 0;
     virtual IKZString* GetUserDirectory() = 0;

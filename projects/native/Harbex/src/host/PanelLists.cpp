@@ -1,5 +1,6 @@
 #include "host/PanelLists.h"
 
+#include "core/Paths.h"
 #include "core/Reports.h"
 #include "core/ResourceUtility.h"
 #include "host/IAppServices.h"
@@ -90,7 +91,7 @@ private:
         record.engineId = Numbered("engine-" + name, m_kind.engineCounter);
     }
 
-    bool IsAtDefaultPosition() const { return !m_menuPosition || !*m_menuPosition; }
+    bool IsAtDefaultPosition() const { return StringLength(m_menuPosition) == 0; }
 
     void PrepareMenu()
     {

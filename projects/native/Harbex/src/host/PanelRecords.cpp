@@ -17,7 +17,7 @@ constexpr HarbexExtensionGeometry kDefaultShimrGeometry{0, 0, 300, 150};
 // The full path of an optional file; empty when there is no such file.
 std::string ExistingFile(const char* path)
 {
-    if (!path || !*path)
+    if (StringLength(path) == 0)
         return {};
     const std::string fullPath = GetFullPath(path);
     return IsValidFile(fullPath, false) ? fullPath : "";

@@ -6,7 +6,6 @@
 #include "host/IApplicationCallbacks.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -51,9 +50,10 @@ private:
 
 std::optional<std::string_view> LocalPathOf(std::string_view url)
 {
-    for (std::string_view prefix : {"app://", "file://"})
+    for (std::string_view prefix : {"app://", "file://"}) {
         if (url.starts_with(prefix))
             return url.substr(0, url.find('?')).substr(prefix.size());
+    }
     return std::nullopt;
 }
 
@@ -75,10 +75,7 @@ IKZString* DecodeUrl(std::string_view text)
 
 void CopyFile(IKZString* path, YOLEStream& stream)
 {
-    // A pipe or a device may never end, and the host is waiting.
-    if (!std::filesystem::is_regular_file(ToUTF8(path)))
-        KZIllegalArgument::Throw("Not a regular file");
-    const auto file = IKZFileChannel::OpenRef(path, IKZFileChannel::kRead);
+    const auto file = IKZFileChannel::OpenRef(path, IKZFileChannel::kRead | IKZFileChannel::kRegularOnly);
     std::vector<char> chunk(kChunkSize);
     while (const size_t count = file->ReadUpTo(chunk.data(), chunk.size()))
         stream.Write(chunk.data(), count);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/Foundation.h"
+
+namespace vora::extension {
+
+// Writes and reads the manifest cache, a list of IExtensionManifest. Every problem with it is an exception.
+class IExtensionManifestSerializer : public IKZType {
+public:
+    static IExtensionManifestSerializer* Serializer();
+
+    // Creates the folders that lead to the file.
+    virtual void SerializeToFile(IKZList* manifests, IKZString* path) = 0;
+    virtual IKZList* DeserializeFromFile(IKZString* path) = 0;
+
+    // Both close the channel.
+    virtual void Serialize(IKZList* manifests, IKZChannel* channel) = 0;
+    virtual IKZList* Deserialize(IKZChannel* channel) = 0;
+};
+
+} // namespace vora::extension
