@@ -21,10 +21,14 @@ constexpr const char* kStillPage = R"html(<body style="background: #00f; height:
     let isRed = false;
     onmousedown = () => document.body.style.background = (isRed = !isRed) ? "#f00" : "#00f";
     window.harbex?.addEventListener("measure", () => {
-        const calls = 3000, start = performance.now();
-        for (let call = 0; call < calls; ++call)
-            harbex.getSystemPath("none");
-        const microseconds = Math.round(1000 * (performance.now() - start) / calls);
+        const calls = 20;
+        const rounds = Array.from({ length: 300 }, () => {
+            const start = performance.now();
+            for (let call = 0; call < calls; ++call)
+                harbex.getSystemPath("none");
+            return performance.now() - start;
+        });
+        const microseconds = Math.round(1000 * Math.min(...rounds) / calls);
         harbex.dispatchEvent("measured", "APPLICATION", "TestHost", "still", microseconds);
     });
 </script>)html";
@@ -50,7 +54,7 @@ void Require(bool condition, const char* what)
         throw std::runtime_error(what);
 }
 
-// Of a process and all that it started. Shared pages count in equal parts for the processes that share them.
+// Of a process and all that it started. Mapped files are left out: their share depends on what else is running.
 double MegabytesOfTree(pid_t root)
 {
     std::vector<pid_t> processes = test::DescendantsOf(root);
@@ -58,7 +62,8 @@ double MegabytesOfTree(pid_t root)
     double total = 0;
     for (const pid_t process : processes) {
         const std::string text = test::ReadFile("/proc/" + std::to_string(process) + "/smaps_rollup");
-        total += std::stod(text.substr(text.find("Pss:") + 4)) / 1024;
+        for (const std::string_view field : {"Pss_Anon:", "Pss_Shmem:"})
+            total += std::stod(text.substr(text.find(field) + field.size())) / 1024;
     }
     return total;
 }
@@ -125,7 +130,7 @@ public:
         HarbexDispatchEvent(&event);
         while (m_host.events.empty())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        report.Figure("round trip of a page's call", std::stoi(m_host.events[0].data) / 1000.0, "ms");
+        report.Figure("round trip of a page's call, best round", std::stoi(m_host.events[0].data) / 1000.0, "ms");
     }
 
 private:
