@@ -1,6 +1,7 @@
 #include "base/CLocale.h"
 
-#include <clocale>
+#include "base/CLocaleScope.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +18,15 @@ locale_t CLocale()
 
 } // namespace
 
+CLocaleScope::CLocaleScope() : m_previous(uselocale(CLocale())) {}
+
 int KZSnprintf(char* buffer, size_t size, const char* format, ...)
 {
-    const locale_t previous = uselocale(CLocale());
+    const CLocaleScope locale;
     va_list arguments;
     va_start(arguments, format);
     const int length = std::vsnprintf(buffer, size, format, arguments);
     va_end(arguments);
-    uselocale(previous);
     return length;
 }
 

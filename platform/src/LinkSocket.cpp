@@ -1,50 +1,26 @@
 #include "LinkSocket.h"
 
-#include <cerrno>
+#include "platform/SocketFolder.h"
+
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 
 namespace platform::link {
 namespace {
 
-Descriptor OpenPrivateFolderIn(const std::string& parent)
+std::optional<SocketFolder> OpenFolder()
 {
-    const std::string path = parent + "/harbex-" + std::to_string(geteuid());
-    mkdir(path.c_str(), S_IRWXU);
-    Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
-    const bool isPrivate = folder && fstat(folder.Get(), &status) == 0 && status.st_uid == geteuid() &&
-                           (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-    return isPrivate ? std::move(folder) : Descriptor();
-}
-
-Descriptor OpenPrivateFolder()
-{
-    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const char* parent = secure_getenv(variable);
-        if (Descriptor folder = parent && *parent == '/' ? OpenPrivateFolderIn(parent) : Descriptor())
+    const char* const parents[] = {secure_getenv("XDG_RUNTIME_DIR"), secure_getenv("TMPDIR"), "/tmp"};
+    const std::string name = "/harbex-" + std::to_string(geteuid());
+    for (const char* parent : parents) {
+        if (auto folder = parent && *parent == '/' ? SocketFolder::Open(parent + name) : std::nullopt)
             return folder;
     }
-    return OpenPrivateFolderIn("/tmp");
+    return std::nullopt;
 }
 
-// Binds or connects a new socket. The address leads through the open folder, which keeps it short and cannot
-// be redirected after the folder was checked.
-Descriptor OpenSocket(const std::string& name, int flags, int (*attach)(int, const sockaddr*, socklen_t))
+Descriptor MakeSocket(int flags = 0)
 {
-    const Descriptor folder = OpenPrivateFolder();
-    const std::string path = "/proc/self/fd/" + std::to_string(folder.Get()) + "/" + name;
-    sockaddr_un address{.sun_family = AF_UNIX};
-    if (!folder || path.size() >= sizeof address.sun_path || name.find('/') != std::string::npos)
-        return Descriptor();
-    path.copy(address.sun_path, path.size());
-
-    Descriptor result(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0));
-    const bool isAttached = result && attach(result.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    return isAttached ? std::move(result) : Descriptor();
+    return Descriptor(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0));
 }
 
 bool LeadsTo(const Descriptor& connection, pid_t peer)
@@ -58,10 +34,13 @@ bool LeadsTo(const Descriptor& connection, pid_t peer)
 
 Descriptor Listen(const std::string& name)
 {
-    Descriptor listener = OpenSocket(name, 0, bind);
-    if (!listener || listen(listener.Get(), SOMAXCONN) == 0)
+    const std::optional<SocketFolder> folder = OpenFolder();
+    Descriptor listener = MakeSocket();
+    if (!folder || folder->Bind(listener, name) != 0)
+        return Descriptor();
+    if (listen(listener.Get(), SOMAXCONN) == 0)
         return listener;
-    RemoveName(name);
+    folder->Remove(name);
     return Descriptor();
 }
 
@@ -76,14 +55,16 @@ Descriptor Accept(const Descriptor& listener, pid_t peer)
 
 Descriptor Connect(const std::string& name, pid_t peer)
 {
-    Descriptor connection = OpenSocket(name, SOCK_NONBLOCK, connect);
-    return connection && LeadsTo(connection, peer) ? std::move(connection) : Descriptor();
+    const std::optional<SocketFolder> folder = OpenFolder();
+    Descriptor connection = MakeSocket(SOCK_NONBLOCK);
+    const bool isConnected = folder && folder->Connect(connection, name) == 0;
+    return isConnected && LeadsTo(connection, peer) ? std::move(connection) : Descriptor();
 }
 
 void RemoveName(const std::string& name)
 {
-    if (const Descriptor folder = OpenPrivateFolder())
-        unlinkat(folder.Get(), name.c_str(), 0);
+    if (const std::optional<SocketFolder> folder = OpenFolder())
+        folder->Remove(name);
 }
 
 } // namespace platform::link

@@ -1,9 +1,9 @@
 #include "platform/Preferences.h"
 
+#include "base/CLocaleScope.h"
 #include "system/Folders.h"
 
 #include <algorithm>
-#include <clocale>
 #include <dirent.h>
 #include <filesystem>
 #include <glib.h>
@@ -15,6 +15,8 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+// libplist reads and writes fractions by the rules of the locale.
+using kzfoundation::base::CLocaleScope;
 using Type = PreferenceValue::Type;
 
 template <auto Free>
@@ -25,15 +27,6 @@ struct FreeWith {
 template <class T, auto Free>
 using Owned = std::unique_ptr<T, FreeWith<Free>>;
 using Plist = Owned<void, plist_free>;
-
-// libplist reads and writes fractions by the rules of the locale.
-class ClassicLocale {
-public:
-    ~ClassicLocale() { freelocale(uselocale(m_previous)); }
-
-private:
-    locale_t m_previous = uselocale(newlocale(LC_ALL_MASK, "C", nullptr));
-};
 
 fs::path FileOf(const std::string& domain, PreferenceScope scope)
 {
@@ -151,14 +144,14 @@ const char* PreferenceValue::TypeName() const
 
 std::optional<PreferenceValue> ReadPreference(const std::string& domain, const std::string& key, PreferenceScope scope)
 {
-    const ClassicLocale locale;
+    const CLocaleScope locale;
     const Plist root = Load(FileOf(domain, scope));
     return root ? Convert(key.c_str(), plist_dict_get_item(root.get(), key.c_str())) : std::nullopt;
 }
 
 bool WritePreference(const std::string& domain, const std::string& key, const std::string& value)
 {
-    const ClassicLocale locale;
+    const CLocaleScope locale;
     const fs::path file = FileOf(domain, PreferenceScope::User);
     const auto lock = LockFolder(file.parent_path());
     const Plist root = Load(file);

@@ -108,9 +108,15 @@ TEST_F(LinkTest, KeepsItsNamesPrivateAndLeavesTheHostsSignalsAlone)
     EXPECT_EQ(std::signal(SIGPIPE, SIG_DFL), SIG_DFL);
 
     test::fs::permissions(SocketFolder(), test::fs::perms::all);
+    EXPECT_TRUE(Link::Create()->Register("again"));
+    EXPECT_EQ(test::fs::status(SocketFolder()).permissions(), test::fs::perms::owner_all);
+
+    const test::TempFolder planted;
+    test::fs::remove(SocketFolder());
+    test::fs::create_directory_symlink(planted.Path(), SocketFolder());
     const auto link = Link::Create();
     EXPECT_TRUE(link->Register("elsewhere-" + std::to_string(getpid())));
-    EXPECT_EQ(test::CountEntries(SocketFolder()), 0);
+    EXPECT_EQ(test::CountEntries(planted.Path()), 0);
 }
 
 } // namespace

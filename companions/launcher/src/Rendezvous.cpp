@@ -3,31 +3,22 @@
 #include "Check.h"
 #include "system/Folders.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <random>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 
 namespace launcher {
 namespace {
 
 namespace fs = std::filesystem;
 
-Descriptor OpenPrivateFolder()
+platform::SocketFolder OpenFolder()
 {
     const fs::path path = kzfoundation::system::HomeFolder() + "/Library/Caches/Orvel/QEXServiceManager4/events";
     fs::create_directories(path.parent_path());
-    mkdir(path.c_str(), S_IRWXU);
-    Descriptor folder(Check(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), path.c_str()));
-
-    struct stat status;
-    Check(fstat(folder.Get(), &status), path.c_str());
-    if (status.st_uid != geteuid())
-        throw std::runtime_error(path.string() + " belongs to another user");
-    Check(fchmod(folder.Get(), S_IRWXU), path.c_str());
-    return folder;
+    std::optional<platform::SocketFolder> folder = platform::SocketFolder::Open(path);
+    if (!folder)
+        throw std::system_error(errno, std::generic_category(), path.c_str());
+    return std::move(*folder);
 }
 
 Descriptor MakeSocket()
@@ -35,37 +26,29 @@ Descriptor MakeSocket()
     return Descriptor(Check(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0), "socket"));
 }
 
-// `call` is bind or connect.
-int CallWithAddress(int (*call)(int, const sockaddr*, socklen_t), int socket, const std::string& path)
-{
-    sockaddr_un address{.sun_family = AF_UNIX};
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    return call(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-}
-
 } // namespace
 
 Rendezvous::Rendezvous()
-    : m_folder(OpenPrivateFolder()),
+    : m_folder(OpenFolder()),
       m_listener(MakeSocket()),
       m_name(std::to_string(getpid()) + "-" + std::to_string(std::random_device()()))
 {
     // Hidden until it listens, or another process would take it for the socket of a dead one.
-    const std::string hidden = PathOf("." + m_name);
-    Check(CallWithAddress(bind, m_listener.Get(), hidden), "bind");
+    const std::string hidden = "." + m_name;
+    Check(m_folder.Bind(m_listener, hidden), "bind");
     Check(listen(m_listener.Get(), SOMAXCONN), "listen");
-    Check(rename(hidden.c_str(), PathOf(m_name).c_str()), "rename");
+    Check(rename(m_folder.PathOf(hidden).c_str(), m_folder.PathOf(m_name).c_str()), "rename");
 }
 
 Rendezvous::~Rendezvous()
 {
-    unlinkat(m_folder.Get(), m_name.c_str(), 0);
+    m_folder.Remove(m_name);
 }
 
 std::vector<std::string> Rendezvous::Members() const
 {
     std::vector<std::string> members;
-    for (const fs::directory_entry& entry : fs::directory_iterator(PathOf(""))) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_folder.PathOf(""))) {
         if (std::string name = entry.path().filename(); !name.starts_with('.'))
             members.push_back(std::move(name));
     }
@@ -75,17 +58,11 @@ std::vector<std::string> Rendezvous::Members() const
 std::optional<Descriptor> Rendezvous::Connect(const std::string& member) const
 {
     Descriptor socket = MakeSocket();
-    if (CallWithAddress(connect, socket.Get(), PathOf(member)) == 0)
+    if (m_folder.Connect(socket, member) == 0)
         return socket;
     if (errno == ECONNREFUSED)
-        unlinkat(m_folder.Get(), member.c_str(), 0);
+        m_folder.Remove(member);
     return std::nullopt;
-}
-
-// The address of a socket has room for about a hundred bytes, which the path of a home folder may exceed.
-std::string Rendezvous::PathOf(const std::string& name) const
-{
-    return "/proc/self/fd/" + std::to_string(m_folder.Get()) + "/" + name;
 }
 
 } // namespace launcher

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Descriptor.h"
+#include "platform/SocketFolder.h"
 
 #include <optional>
 #include <string>
@@ -26,9 +26,7 @@ public:
     std::optional<Descriptor> Connect(const std::string& member) const;
 
 private:
-    std::string PathOf(const std::string& name) const;
-
-    Descriptor m_folder;
+    platform::SocketFolder m_folder;
     Descriptor m_listener;
     std::string m_name;
 };
