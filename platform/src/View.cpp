@@ -3,8 +3,10 @@
 #include "InputTranslation.h"
 #include "Toolkit.h"
 #include "platform/Application.h"
+#include "platform/RunLoop.h"
 
 #include <QPainter>
+#include <QPointer>
 
 namespace platform {
 
@@ -36,6 +38,8 @@ private:
     bool event(QEvent* event) override
     {
         const DisposalGuard guard;
+        if (event->isInputEvent())
+            ReportChanges();
         if (!m_view)
             return false;
         if (event->type() == QEvent::ShortcutOverride) {
@@ -60,9 +64,30 @@ private:
             painter.drawImage(QRect(0, bottom, width(), height() - bottom), m_image, QRect(0, bottom - 1, right, 1));
     }
 
-    void resizeEvent(QResizeEvent*) override { m_view->OnResize(FromQt(size())); }
-    void focusInEvent(QFocusEvent*) override { m_view->OnFocus(true); }
-    void focusOutEvent(QFocusEvent*) override { m_view->OnFocus(false); }
+    // The toolkit changes size and focus halfway through showing, hiding and laying out windows. Closing one at that
+    // point would leave it on the screen, and modal, for good. So the view hears on the next pass, or before input.
+    template <class T>
+    void ReportLater(std::optional<T>& change, T value)
+    {
+        change = value;
+        PerformOnMainThread([widget = QPointer(this)] {
+            if (widget)
+                widget->ReportChanges();
+        });
+    }
+
+    void ReportChanges()
+    {
+        const DisposalGuard guard;
+        if (const std::optional<Size> size = std::exchange(m_newSize, {}); size && m_view)
+            m_view->OnResize(*size);
+        if (const std::optional<bool> focus = std::exchange(m_newFocus, {}); focus && m_view)
+            m_view->OnFocus(*focus);
+    }
+
+    void resizeEvent(QResizeEvent*) override { ReportLater(m_newSize, FromQt(size())); }
+    void focusInEvent(QFocusEvent*) override { ReportLater(m_newFocus, true); }
+    void focusOutEvent(QFocusEvent*) override { ReportLater(m_newFocus, false); }
     // The Tab key belongs to the content.
     bool focusNextPrevChild(bool) override { return false; }
     // So does the right button.
@@ -120,6 +145,8 @@ private:
     View* m_view;
     QImage m_image;
     ClickCounter m_clicks;
+    std::optional<Size> m_newSize;
+    std::optional<bool> m_newFocus;
 };
 
 View::View(Size size) : m_widget(static_cast<QWidget*>(new Widget(*this)))

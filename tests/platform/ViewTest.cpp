@@ -25,11 +25,17 @@ constexpr test::Rgb kBlue = 0x1010C8;
 struct RecordingView : View {
     using View::View;
 
-    void OnResize(Size newSize) override { size = newSize; }
     void OnWheel(const WheelEvent& event) override { scrolled += event.deltaY; }
     void OnText(std::u16string_view text) override { typed += text; }
     bool CanEdit(EditCommand command) override { return command != EditCommand::Cut; }
     void OnEdit(EditCommand command) override { edits.push_back(command); }
+
+    void OnResize(Size newSize) override
+    {
+        size = newSize;
+        if (onResize)
+            onResize();
+    }
 
     void OnMouse(const MouseEvent& event) override
     {
@@ -51,6 +57,7 @@ struct RecordingView : View {
     std::u16string typed;
     std::vector<EditCommand> edits;
     std::vector<std::tuple<MouseButton, Point, int>> presses;
+    std::function<void()> onResize;
     std::function<void()> onPress;
 };
 
@@ -136,6 +143,17 @@ TEST_F(ViewTest, MayGoWithItsWindowInsideAHandlerThatThenRunsTheLoop)
 
     EXPECT_TRUE(WaitUntil([&] { return !widget.Handle() && !display.FindWindow("View"); }));
     EXPECT_TRUE(outlivedHandler);
+}
+
+TEST_F(ViewTest, MayCloseADialogThatIsJustBeingShown)
+{
+    window = Window::Create({100, 100, 300, 200}, WindowStyle::Titled, WindowLevel::Modal);
+    window->SetContent(view->Handle());
+    view->onResize = [&] { window->Close(); };
+
+    window->RunModal();
+
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << "The host is still shut off";
 }
 
 TEST(ApplicationTest, WithoutADisplayThereIsNoWindowAndNoAbort)

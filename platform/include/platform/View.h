@@ -36,8 +36,10 @@ public:
     void ShowPixels(const Pixels& pixels);
 
 protected:
+    // These two come after the change, from the main loop, and only with the latest state.
     virtual void OnResize(Size) {}
     virtual void OnFocus(bool /*gained*/) {}
+
     virtual void OnMouse(const MouseEvent&) {}
     virtual void OnWheel(const WheelEvent&) {}
     virtual void OnKey(const KeyEvent&) {}
