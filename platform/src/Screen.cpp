@@ -18,7 +18,7 @@ double BackingScaleAt(Point point)
 {
     if (!HasApplication())
         return 1;
-    const QScreen* screen = QGuiApplication::screenAt({ToQt(point.x), ToQt(point.y)});
+    const QScreen* screen = QGuiApplication::screenAt({ToPixels(point.x), ToPixels(point.y)});
     return screen ? screen->devicePixelRatio() : qApp->devicePixelRatio();
 }
 

@@ -4,8 +4,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <algorithm>
-#include <cmath>
 #include <string_view>
 
 namespace platform {
@@ -29,17 +27,9 @@ inline QString ToQt(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Extensions choose coordinates freely, but a window's pixels must fit in memory and its place in 16 bits.
-inline constexpr int kMaxExtent = 16384;
-
-inline int ToQt(double coordinate)
-{
-    return std::isnan(coordinate) ? 0 : qRound(std::clamp<double>(coordinate, -kMaxExtent, kMaxExtent));
-}
-
 inline QSize ToQt(Size size)
 {
-    return QSize(ToQt(size.width), ToQt(size.height)).expandedTo({0, 0});
+    return QSize(ToPixels(size.width), ToPixels(size.height)).expandedTo({0, 0});
 }
 
 inline Size FromQt(QSizeF size)

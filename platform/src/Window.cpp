@@ -103,7 +103,7 @@ private:
     std::unique_ptr<QEvent> m_release;
 };
 
-class WindowWidget final : public QWidget {
+class HarbexUiNsWindow final : public QWidget {
 public:
     using QWidget::QWidget;
 
@@ -143,7 +143,7 @@ private:
 class ToolkitWindow final : public Window {
 public:
     ToolkitWindow(Rect content, WindowStyle style, WindowLevel level)
-        : m_widget(new WindowWidget(nullptr, FlagsOf(style, level)))
+        : m_widget(new HarbexUiNsWindow(nullptr, FlagsOf(style, level)))
     {
         m_widget->setAttribute(Qt::WA_QuitOnClose, false);
         m_widget->setWindowModality(level == WindowLevel::Modal ? Qt::ApplicationModal : Qt::NonModal);
@@ -179,7 +179,7 @@ public:
     {
         const QSize size = ContentSizeFor({frame.width, frame.height});
         ApplyLimitsAround(size);
-        Place({ToQt(frame.x), ToQt(frame.y)}, size);
+        Place({ToPixels(frame.x), ToPixels(frame.y)}, size);
         // A hidden window hears of its new size only when it is shown.
         m_widget->content.SetSize(FromQt(size));
     }
@@ -263,7 +263,7 @@ private:
         m_widget->setMinimumSize(ContentSizeFor(m_minSize).boundedTo(size));
     }
 
-    WindowWidget* m_widget;
+    HarbexUiNsWindow* m_widget;
     Size m_minSize;
     Size m_maxSize = kNoLimit;
 };

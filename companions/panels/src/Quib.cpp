@@ -3,11 +3,10 @@
 #include "Dock.h"
 #include "platform/Application.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 
 using namespace panels;
+using platform::ToPixels;
 
 namespace {
 
@@ -62,13 +61,6 @@ template <class Value, class Function>
 QUIBStatus Get(Dock* dock, Value* value, Function get)
 {
     return Change(value ? dock : nullptr, [&](Dock& found) { *value = std::invoke(get, found); });
-}
-
-// Keeps a palette's pixels within memory, whatever an extension asks for.
-int ToPixels(float coordinate)
-{
-    constexpr float kLimit = 16384;
-    return std::isnan(coordinate) ? 0 : qRound(std::clamp(coordinate, -kLimit, kLimit));
 }
 
 QSize ToQt(QUIBSize size)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
 
 // All in points, measured from the top left with y growing downwards.
@@ -26,5 +29,12 @@ struct Rect {
 
     bool operator==(const Rect&) const = default;
 };
+
+// Extensions choose coordinates freely, but a window's pixels must fit in memory and its place in 16 bits.
+inline int ToPixels(double coordinate)
+{
+    constexpr double kLimit = 16384;
+    return std::isnan(coordinate) ? 0 : static_cast<int>(std::lround(std::clamp(coordinate, -kLimit, kLimit)));
+}
 
 } // namespace platform

@@ -17,7 +17,7 @@ public:
     ~HtmlEngineMonitor();
 
     // From now on the engine's end is not reported, even if it has already come.
-    void Cancel() { m_onExit.reset(); }
+    void cancel() { m_onExit.reset(); }
     void WaitForExit(std::chrono::duration<double> limit) { m_thread->Join(limit.count()); }
 
 private:

@@ -62,7 +62,7 @@ public:
     ~HtmlExtension() override
     {
         if (m_monitor)
-            m_monitor->Cancel();
+            m_monitor->cancel();
         StopServerEndpoint();
         if (m_view)
             m_view->SetClientEndpoint({});

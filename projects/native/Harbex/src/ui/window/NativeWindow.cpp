@@ -30,6 +30,15 @@ Bounds Resized(Bounds bounds, Edge edge, platform::Point offset)
 
 } // namespace
 
+void NsNativeWindowDelegate::windowWillClose() const
+{
+    const AutoReleasePoolScope pool;
+    if (m_nativeWindow.IsSubWindow())
+        platform::NotificationCenter::Default().Post(HarbexUiSubWindowWillCloseNotification, &m_nativeWindow);
+    else if (m_nativeWindow.GetUnloadPolicy() != HarbexExtensionUnloadPolicy_Never)
+        HarbexUnloadExtension(m_nativeWindow.GetExtensionId().c_str());
+}
+
 NativeWindow::NativeWindow(host::IApplicationCallbacks* callbacks) : m_callbacks(callbacks) {}
 
 NativeWindow::~NativeWindow() = default;
@@ -42,20 +51,10 @@ bool NativeWindow::Open(Bounds bounds)
         return false;
     }
     if (!IsMainStageWindow()) {
-        m_window->SetCloseHandler([this] { WindowWillClose(); });
+        m_window->SetCloseHandler([delegate = NsNativeWindowDelegate(*this)] { delegate.windowWillClose(); });
         m_window->Center();
     }
     return true;
-}
-
-void NativeWindow::WindowWillClose()
-{
-    const AutoReleasePoolScope pool;
-    if (IsSubWindow())
-        platform::NotificationCenter::Default().Post(HarbexUiSubWindowWillCloseNotification,
-                                                     static_cast<INativeWindow*>(this));
-    else if (GetUnloadPolicy() != HarbexExtensionUnloadPolicy_Never)
-        HarbexUnloadExtension(GetExtensionId().c_str());
 }
 
 platform::ViewHandle NativeWindow::GetPlatformWindow() const

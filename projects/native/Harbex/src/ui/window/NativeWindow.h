@@ -6,6 +6,18 @@
 
 namespace vora::services::ui::window {
 
+// What follows from closing: a sub-window is announced, and any other window unloads its extension if the policy says
+// so. Either may delete the window.
+class NsNativeWindowDelegate {
+public:
+    explicit NsNativeWindowDelegate(INativeWindow& nativeWindow) : m_nativeWindow(nativeWindow) {}
+
+    void windowWillClose() const;
+
+private:
+    INativeWindow& m_nativeWindow;
+};
+
 // A borderless window of its own, and the base of every other kind.
 class NativeWindow : public INativeWindow {
 public:
@@ -52,10 +64,6 @@ protected:
     bool Open(Bounds bounds) override;
     virtual platform::WindowStyle GetWindowStyle() const { return platform::WindowStyle::Borderless; }
     virtual platform::WindowLevel GetWindowLevel() const { return platform::WindowLevel::Normal; }
-
-    // What follows from closing: a sub-window is announced, and any other window unloads its extension if the policy
-    // says so. Either may delete this window.
-    void WindowWillClose();
 
     KZRef<host::IApplicationCallbacks> m_callbacks;
     // Null for a panel.

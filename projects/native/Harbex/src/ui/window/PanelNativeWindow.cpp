@@ -5,14 +5,28 @@
 namespace vora::services::ui::window {
 namespace {
 
-// The item owns the entry, and keeps it until the end of a callback that clears the menu.
-platform::MenuItem ToMenuItem(const std::shared_ptr<menu::IMenuEntry>& entry)
-{
-    return {entry->GetMenuName(), entry->IsSeparator(), entry->IsEnabled(), entry->IsChecked(), [entry] {
-                if (!entry->HasSubMenu())
-                    entry->MenuCallback();
-            }};
-}
+// Owns the entry. The item keeps its adapter until the end of a callback that clears the menu.
+class HarbexUiPanelMenuEntryAdapter {
+public:
+    explicit HarbexUiPanelMenuEntryAdapter(std::shared_ptr<menu::IMenuEntry> entry) : m_menuEntry(std::move(entry)) {}
+
+    void handleExtensionMenu() const
+    {
+        if (!m_menuEntry->HasSubMenu())
+            m_menuEntry->MenuCallback();
+    }
+
+private:
+    std::shared_ptr<menu::IMenuEntry> m_menuEntry;
+};
+
+struct HarbexUiPanelMenuItem final : platform::MenuItem {
+    explicit HarbexUiPanelMenuItem(const std::shared_ptr<menu::IMenuEntry>& entry)
+        : MenuItem{entry->GetMenuName(), entry->IsSeparator(), entry->IsEnabled(), entry->IsChecked(),
+                   [target = HarbexUiPanelMenuEntryAdapter(entry)] { target.handleExtensionMenu(); }}
+    {
+    }
+};
 
 } // namespace
 
@@ -94,7 +108,7 @@ bool PanelNativeWindow::UnloadsWhen(bool isOnlyHidden) const
 void PanelNativeWindow::Unload()
 {
     if (GetUnloadPolicy() != HarbexExtensionUnloadPolicy_Never && !std::exchange(m_isUnloaded, true))
-        WindowWillClose();
+        NsNativeWindowDelegate(*this).windowWillClose();
 }
 
 platform::Menu PanelNativeWindow::RequireMenu() const
@@ -107,7 +121,7 @@ platform::Menu PanelNativeWindow::RequireMenu() const
 
 void PanelNativeWindow::SetMenu(const std::string&, std::unique_ptr<menu::IMenuEntry> entry)
 {
-    RequireMenu().Add(ToMenuItem(std::move(entry)));
+    RequireMenu().Add(HarbexUiPanelMenuItem(std::move(entry)));
 }
 
 void PanelNativeWindow::SetMenuBegin(std::unique_ptr<menu::IMenuEntry> entry)
@@ -115,7 +129,7 @@ void PanelNativeWindow::SetMenuBegin(std::unique_ptr<menu::IMenuEntry> entry)
     platform::Menu menu = RequireMenu();
     for (int level = 0; level < m_menuDepth; ++level)
         menu = menu.LastSubmenu();
-    menu.Add(ToMenuItem(std::move(entry)));
+    menu.Add(HarbexUiPanelMenuItem(std::move(entry)));
     ++m_menuDepth;
 }
 
