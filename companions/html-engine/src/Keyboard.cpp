@@ -78,11 +78,8 @@ void Keyboard::ServeEditCommands()
             m_view.triggerPageAction(edit.action);
         });
     }
-    // The page has no action for this one.
-    m_library.Obey(Client::deleteSelection, [this] {
-        SendKey(QEvent::KeyPress, Qt::Key_Delete, 0, 0);
-        SendKey(QEvent::KeyRelease, Qt::Key_Delete, 0, 0);
-    });
+    // The page has no action for this one. The library sends the release of the user's key itself.
+    m_library.Obey(Client::deleteSelection, [this] { SendKey(QEvent::KeyPress, Qt::Key_Delete, 0, 0); });
 }
 
 bool Keyboard::CanEdit(const Text& selector) const

@@ -72,7 +72,7 @@ TEST_F(ScriptApi, ListsExtensionsWithoutTheValuesTheyLack)
 
     for (IKZString* all : {""_kz, "[]"_kz})
         EXPECT_EQ(KZDynamicCast<IKZList>(JSON::Read(api.getExtensions(all)))->Count(), 2);
-    for (IKZString* malformed : {"[1]"_kz, "[null]"_kz, "{}"_kz, "a"_kz})
+    for (IKZString* malformed : {"[1]"_kz, "[null]"_kz, "null"_kz, "{}"_kz, "a"_kz})
         EXPECT_EQ(ToUTF8(api.getExtensions(malformed)), "Unknown Exception occured");
 }
 

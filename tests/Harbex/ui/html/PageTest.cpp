@@ -1,9 +1,13 @@
 #include "HtmlHost.h"
 #include "core/Preferences.h"
+#include "panels/Quib.h"
 #include "platform/RunLoop.h"
+#include "support/ProcessTree.h"
 #include "support/Wait.h"
 
 #include <QApplication>
+#include <QWidget>
+#include <csignal>
 #include <gmock/gmock.h>
 
 namespace vora {
@@ -133,6 +137,85 @@ TEST_F(HtmlPage, TerminatingTheLibraryEndsItsModalSession)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_THAT(m_host.Errors(), IsEmpty());
 }
+
+struct Closing {
+    const char* name;
+    const char* windowType;
+    HarbexExtensionUnloadPolicy policy;
+    decltype(HarbexHtmlViewCallbacks::close) closePanel;
+    bool unloads;
+};
+
+void UnloadPanel(const char* extensionId)
+{
+    HarbexUnloadExtension(extensionId);
+}
+
+constexpr Closing kClosings[] = {
+    {"ModelessKept", "Modeless", HarbexExtensionUnloadPolicy_Never, nullptr, false},
+    {"ModelessUnloaded", "Modeless", HarbexExtensionUnloadPolicy_OnHide, nullptr, true},
+    {"ModalKept", "ModalDialog", HarbexExtensionUnloadPolicy_Never, nullptr, false},
+    {"ModalUnloaded", "ModalDialog", HarbexExtensionUnloadPolicy_OnClose, nullptr, true},
+    {"PanelKept", "Panel", HarbexExtensionUnloadPolicy_OnHide, nullptr, false},
+    {"PanelUnloadedByTheHost", "Panel", HarbexExtensionUnloadPolicy_Never, UnloadPanel, true},
+};
+
+class HtmlClosing : public HtmlPage, public testing::WithParamInterface<Closing> {
+protected:
+    void TearDown() override { QUIBPaletteDispose(m_palette); }
+
+    static bool IsShowing() { return std::ranges::any_of(QApplication::topLevelWidgets(), &QWidget::isVisible); }
+
+    QUIBWidgetRef m_palette = nullptr;
+};
+
+TEST_P(HtmlClosing, APagesRequestAndItsEnginesDeathComeToTheSameAndItLoadsAgain)
+{
+    const Closing& closing = GetParam();
+    m_host.data.unloadPolicy = closing.policy;
+    m_host.onGetPanel = [&](const char*, void** panelView, HarbexHtmlViewCallbacks* callbacks) {
+        if (!m_palette)
+            QUIBPaletteCreate(nullptr, "", &m_palette);
+        *panelView = m_palette;
+        callbacks->close = closing.closePanel;
+        return HarbexErrorCode_success;
+    };
+    // The page keeps asking, and does as it is told once it shows.
+    std::string order = "close";
+    m_host.onEvalScript = [&](const auto&, const auto&) {
+        if (IsShowing() && order == "die")
+            kill(test::ChildrenOf(getpid()).at(0), SIGKILL);
+        return IsShowing() ? std::exchange(order, "") : "";
+    };
+    Install("a", R"js(
+        const ask = () => harbex.evalScript("?", (order) => {
+            if (order == "close")
+                harbex.closeExtension(), say("still here");
+            setTimeout(ask, 10);
+        });
+        ask();)js",
+            closing.windowType);
+    const auto expectClosed = [&] {
+        EXPECT_EQ(m_host.Record("a")->loaded, !closing.unloads);
+        EXPECT_EQ(IsShowing(), m_palette != nullptr) << "A palette is the host's to close";
+    };
+
+    Load("a");
+    ASSERT_TRUE(test::WaitUntil([&] { return !m_host.Record("a")->loaded || !m_host.events.empty(); }));
+    expectClosed();
+
+    order = "die";
+    ASSERT_EQ(HarbexLoadExtension("a"), HarbexErrorCode_success);
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return std::ranges::count(m_host.Errors(), "QEXHtmlEngine exits, unload extension") == 1; }));
+    expectClosed();
+
+    order = "close";
+    ASSERT_EQ(HarbexLoadExtension("a"), HarbexErrorCode_success);
+    EXPECT_TRUE(test::WaitUntil([&] { return order.empty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(, HtmlClosing, testing::ValuesIn(kClosings), [](const auto& row) { return row.param.name; });
 
 } // namespace
 } // namespace vora

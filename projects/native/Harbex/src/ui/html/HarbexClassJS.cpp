@@ -20,8 +20,8 @@
 #include "core/HarbexException.h"
 #include "host/IEnvironment.h"
 #include "host/Service.h"
-#include "ui/html/ScriptValues.h"
 #include "services/AccessToken.h"
+#include "ui/html/ScriptValues.h"
 
 #include <functional>
 #include <optional>
@@ -85,7 +85,9 @@ IKZSet* ReadIds(IKZString* filter)
 {
     IKZMutableSet* ids = IKZMutableSet::Create();
     if (!filter->IsEmpty()) {
-        for (auto* id : Each<IKZType>(KZDynamicCast<IKZList>(JSON::Read(filter))))
+        IKZList* list = KZDynamicCast<IKZList>(JSON::Read(filter));
+        KZNullPtr::CheckNotNull(list);
+        for (auto* id : Each<IKZType>(list))
             ids->Add(KZDynamicCast<IKZString>(id));
     }
     return ids;
