@@ -76,6 +76,25 @@ TEST_F(EventManagerTest, OfTheListenersRemovedDuringADeliveryOnlyTheHostsStillHe
     EXPECT_EQ(Deliver("a"), "late ");
 }
 
+TEST_F(EventManagerTest, NoEventOvertakesAnotherWhileAListenerRunsANestedLoop)
+{
+    std::string heard[3];
+    Listener listeners[3];
+    for (const int index : {0, 1, 2}) {
+        listeners[index] = [&, index](const Event& event) {
+            heard[index] += event.data;
+            test::RunPending();
+        };
+        m_events->AddEventListener("a", Call, &listeners[index]);
+    }
+    for (const char* data : {"1", "2", "3"}) {
+        const Event event{.type = "a", .scope = APPLICATION, .data = data};
+        m_events->DispatchEvent(&event);
+    }
+    test::RunPending();
+    EXPECT_THAT(heard, testing::Each("123"));
+}
+
 TEST_F(EventManagerTest, AListenerThatThrowsEndsOnlyThatDelivery)
 {
     Listener throwing = [](const Event&) { throw 1; }, next = Recorder("next");

@@ -72,6 +72,21 @@ TEST_F(StageManagerTest, EventsArriveWholeWhateverTheyHold)
     EXPECT_THAT(host.Log(), HasSubstr(R"(<property id="data"><string><x a='1'>)"));
 }
 
+TEST_F(StageManagerTest, NoEventOvertakesAnotherWhileAListenerWaitsForTheHost)
+{
+    host.onEvalScript = [](const std::string&, const std::string&) {
+        RunPending();
+        return "";
+    };
+    Install({.id = "waits"}, "extension.addEventListener('e', () => Harbex.evalScript(extension.id, 'showDialog'));");
+    Install({.id = "later"}, "extension.addEventListener('e', event => hear(event.data));");
+    Start({"waits", "later"});
+
+    Dispatch("e", "1");
+    Dispatch("e", "2");
+    EXPECT_TRUE(Becomes("later", "heard", R"(["1","2"])"));
+}
+
 TEST_F(StageManagerTest, EachExtensionHearsOfAStateChangeOnce)
 {
     const std::string script = R"(

@@ -3,8 +3,10 @@
 #include "IAsyncEventManager.h"
 #include "services/IDYServiceManager.h"
 
+#include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -125,18 +127,18 @@ public:
 private:
     using Listeners = std::vector<std::shared_ptr<EventListener>>;
 
+    struct Delivery {
+        EventData event;
+        // Those that there are when the event's turn comes.
+        std::optional<Listeners> listeners;
+        size_t next = 0;
+    };
+
     class DispatchEventTask final : public internal::ITask {
     public:
         DispatchEventTask(EventManager* manager, EventData event) : m_manager(manager), m_event(std::move(event)) {}
 
-        void Execute() override
-        {
-            try {
-                m_manager->Deliver(m_event);
-            } catch (...) {
-                LogError("Received Exception in DispatchGlobalEventTask");
-            }
-        }
+        void Execute() override { m_manager->Deliver(std::move(m_event)); }
 
     private:
         KZRef<EventManager> m_manager;
@@ -163,14 +165,33 @@ private:
         return snapshot;
     }
 
-    // A listener may add and remove listeners, and may even terminate the library.
-    void Deliver(const EventData& eventData)
+    // A listener may run a nested loop. The events that arrive there wait until all others have heard the earlier one.
+    void Deliver(EventData event)
     {
+        m_deliveries.push_back(std::make_shared<Delivery>(std::move(event)));
+        while (IsActive() && !m_deliveries.empty()) {
+            const std::shared_ptr<Delivery> delivery = m_deliveries.front();
+            if (!delivery->listeners)
+                delivery->listeners = Snapshot(delivery->event.type);
+            if (delivery->next < delivery->listeners->size())
+                CallNextListener(*delivery);
+            else
+                m_deliveries.pop_front();
+        }
+    }
+
+    // A listener may add and remove listeners, and may even terminate the library.
+    static void CallNextListener(Delivery& delivery)
+    {
+        const EventListener& listener = *(*delivery.listeners)[delivery.next++];
         Event event;
-        EventFromEventData(&eventData, event);
-        for (const auto& listener : Snapshot(eventData.type)) {
-            if (IsActive() && !listener->silenced)
-                listener->callback(&event, listener->context);
+        EventFromEventData(&delivery.event, event);
+        try {
+            if (!listener.silenced)
+                listener.callback(&event, listener.context);
+        } catch (...) {
+            LogError("Received Exception in DispatchGlobalEventTask");
+            delivery.next = delivery.listeners->size();
         }
     }
 
@@ -190,6 +211,7 @@ private:
     KZRef<IAsyncEventManager> m_asyncEventManager;
     KZRef<IDYServiceManager> m_serviceManager;
     std::map<std::string, Listeners, std::less<>> m_listeners;
+    std::deque<std::shared_ptr<Delivery>> m_deliveries;
     KZRef<IKZThread> m_registrationThread;
 };
 
