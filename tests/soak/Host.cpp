@@ -186,6 +186,8 @@ void Host::OnScript(const std::string& script)
 
 void Host::KeepExtensionWaiting()
 {
+    if (!m_isPlaying)
+        return;
     m_journal.Write("did keep-an-extension-waiting");
     ++m_callbacksRunning;
     RunNestedLoop();

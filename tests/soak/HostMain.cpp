@@ -70,7 +70,7 @@ private:
     {
         if (m_command == "play")
             return "";
-        if (m_command == "unload" && g_main_depth() > 1)
+        if ((m_command == "pause" || m_command == "unload") && g_main_depth() > 1)
             return "a nested loop to end";
         if (m_command == "unload" && HasChild())
             return "a child process to go";

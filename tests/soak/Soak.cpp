@@ -86,7 +86,6 @@ public:
 
     void Run(std::chrono::seconds duration)
     {
-        Command("load");
         Rest();
         for (const auto end = Clock::now() + duration; Clock::now() < end;) {
             Command("play");
@@ -122,10 +121,10 @@ private:
             Await([&] { return m_ledger.FindOwed(); });
     }
 
-    // The last events leave each host connected to the other, whatever went before.
+    // Whatever went before, each host has then run all extensions since its set-up, and is connected to the other.
     void Rest()
     {
-        for (const char* command : {"send", "unload", "send"})
+        for (const char* command : {"load", "send", "unload", "send"})
             Command(command);
         Await([&] { return FindStrayProcess(); });
         Command("measure");
