@@ -162,6 +162,8 @@ TEST_F(FileTest, TextReadersFindTheEncodingAndEveryKindOfLineEnd)
         {"\xFE\xFF\x20\xAC", IKZTextReader::kUTF8, "€"},
         {"a\0\xAC\x20"s, IKZTextReader::kUTF8, "a€"},
         {"\0a\x20\xAC"s, IKZTextReader::kUTF8, "a€"},
+        {"\xAC\x20", IKZTextReader::kUTF16, "€"},
+        {"\x20\xAC", IKZTextReader::kUTF16BE, "€"},
         {"\xFF\xFE", IKZTextReader::kOneBytePerUnit, "ÿþ"},
     };
     for (const auto& [bytes, hint, line] : cases)

@@ -68,6 +68,20 @@ TEST_F(SystemTest, TheEnvironmentDescribesThisProcess)
     environment->ChangeDirectory(before);
 }
 
+TEST_F(SystemTest, StandardStreamsGoWhereTheyAreRedirected)
+{
+    const auto writeAndEnd = [&] {
+        IKZEnvironment::Get()->RedirectStdout(PathOf("out"), "w"_kz);
+        IKZEnvironment::Get()->RedirectStderr(PathOf("err"), "w"_kz);
+        std::fputs("one", stdout);
+        std::fputs("two", stderr);
+        _exit(std::fflush(nullptr));
+    };
+    EXPECT_EXIT(writeAndEnd(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(test::ReadFile(m_folder / "out"), "one");
+    EXPECT_EQ(test::ReadFile(m_folder / "err"), "two");
+}
+
 TEST_F(SystemTest, AChildsEndBecomesItsResult)
 {
     EXPECT_EQ(Shell("exit 3"), 3);

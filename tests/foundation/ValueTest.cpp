@@ -92,6 +92,20 @@ TEST_F(ValueTest, MapsFreezeTheirKeysAndTellAddFromReplace)
     EXPECT_THROWS(map->EntryIterator()->Next(), KZIllegalState, "Iterator at end");
 }
 
+TEST_F(ValueTest, RemovingFromASetLosesNoOtherMember)
+{
+    IKZMutableSet* set = IKZMutableSet::Create();
+    constexpr int kCount = 100;
+    for (int i = 0; i < kCount; ++i)
+        set->Add(Number(i * i));
+    for (int gone = 0; gone < kCount; ++gone) {
+        ASSERT_TRUE(set->Remove(Number(gone * gone)));
+        ASSERT_FALSE(set->Remove(Number(gone * gone)));
+        for (int i = gone + 1; i < kCount; ++i)
+            ASSERT_TRUE(set->Contains(Number(i * i))) << i << " after " << gone;
+    }
+}
+
 TEST_F(ValueTest, SetsKeepOneOfEachInSlotOrder)
 {
     IKZMutableSet* set = IKZMutableSet::Create();

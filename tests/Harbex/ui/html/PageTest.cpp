@@ -1,12 +1,15 @@
 #include "HtmlHost.h"
 #include "core/Preferences.h"
+#include "event/IEventManager.h"
 #include "panels/Quib.h"
 #include "platform/RunLoop.h"
 #include "support/ProcessTree.h"
 #include "support/Wait.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QWidget>
+#include <QtEvents>
 #include <csignal>
 #include <gmock/gmock.h>
 
@@ -136,6 +139,66 @@ TEST_F(HtmlPage, TerminatingTheLibraryEndsItsModalSession)
     EXPECT_TRUE(test::WaitUntil([&] { return isOver; }));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_THAT(m_host.Errors(), IsEmpty());
+}
+
+TEST_F(HtmlPage, TakesDragsTheRightButtonComposedTextAndEditKeys)
+{
+    Install("a", R"js(
+        onload = () => {
+            document.body.innerHTML = "<textarea style='position: fixed; inset: 0; width: 100%; height: 100%'>";
+            const field = document.body.firstChild;
+            field.onmousedown = (event) => say(`down ${event.button}`);
+            field.onmousemove = (event) => event.buttons && event.clientX == 60 && say(`drag ${event.buttons}`);
+            field.oncontextmenu = () => false;
+            field.oninput = () => say(`[${field.value}]`);
+            harbex.addEventListener("select", () => (field.select(), requestAnimationFrame(() => say("selected"))));
+            requestAnimationFrame(() => requestAnimationFrame(() => say("ready")));
+        };)js");
+    Load("a");
+    ASSERT_THAT(Hear(1), ElementsAre("ready"));
+    ASSERT_TRUE(test::WaitUntil([] { return QApplication::focusWidget() != nullptr; }));
+    const auto send = [](QEvent&& event) { QApplication::sendEvent(QApplication::focusWidget(), &event); };
+
+    for (const auto& [button, down, drag] :
+         {std::tuple(Qt::LeftButton, "down 0", "drag 1"), std::tuple(Qt::RightButton, "down 2", "drag 2")}) {
+        const QPointF from(20, 20), to(60, 20);
+        send(QMouseEvent(QEvent::MouseButtonPress, from, from, button, button, {}));
+        ASSERT_THAT(Hear(1), ElementsAre(down));
+        send(QMouseEvent(QEvent::MouseMove, to, to, Qt::NoButton, button, {}));
+        ASSERT_THAT(Hear(1), ElementsAre(drag));
+        send(QMouseEvent(QEvent::MouseButtonRelease, to, to, button, {}, {}));
+    }
+
+    QInputMethodEvent composed;
+    composed.setCommitString("😀");
+    QApplication::sendEvent(QApplication::focusWidget(), &composed);
+    ASSERT_THAT(Hear(1), ElementsAre("[😀]"));
+
+    for (const bool cuts : {true, false}) {
+        Tell("select", "");
+        ASSERT_THAT(Hear(1), ElementsAre("selected"));
+        send(cuts ? QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier)
+                  : QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, {}));
+        ASSERT_THAT(Hear(1), ElementsAre("[]"));
+        ASSERT_TRUE(test::WaitUntil([] { return QApplication::clipboard()->text() == "😀"; }));
+        send(QKeyEvent(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier));
+        ASSERT_THAT(Hear(1), ElementsAre("[😀]"));
+    }
+}
+
+TEST_F(HtmlPage, GetsItsTokenDecodedAndCanAskForTheInstallationReport)
+{
+    const std::string type = event::EVENT_TYPE_VORA_INTERNAL_FETCH_ACCESS_TOKEN;
+    Install("a", "harbex.addEventListener('" + type + R"js(', (text) => say(JSON.parse(text).data));
+        say(harbex.dumpInstallationInfo());)js");
+    m_host.root.Install("StageManager");
+    Load("a");
+    EXPECT_THAT(test::ReadFile(Hear(1).at(0)), testing::HasSubstr("TestHost"));
+
+    Tell(type.c_str(), "<r><details>damaged</r>");
+    Tell(type.c_str(), "<r><details>eyJhIjoxfQ==</details></r>");
+    EXPECT_THAT(Hear(1), ElementsAre(R"({"a":1})"));
+    EXPECT_THAT(m_host.Errors(), testing::Contains(testing::StartsWith("Unable to pass event " + type)));
 }
 
 struct Closing {
