@@ -72,8 +72,8 @@ bool unzip(const fs::path& archive, const fs::path& destination)
         return Refuse("Cannot unzip QVK. No such file");
     const std::string quotedArchive = QuoteForShell(archive.string());
     // An entry can carry a second name in Unicode. unzip goes by that one, but many other tools by the first.
-    for (const std::string list : {"unzip -Z1 ", "unzip -Z1 -UU "}) {
-        const auto listing = OutputOnSuccess(kPlainEnvironment + list + quotedArchive);
+    for (const auto& list : {"unzip -Z1 " + quotedArchive, "unzip -Z1 -UU " + quotedArchive}) {
+        const auto listing = OutputOnSuccess(kPlainEnvironment + list);
         if (!listing || !AreNamesSafe(*listing))
             return Refuse("Cannot unzip QVK");
     }

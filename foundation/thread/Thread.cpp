@@ -6,6 +6,7 @@
 #include "thread/TLS.h"
 
 #include <algorithm>
+#include <cmath>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -107,7 +108,7 @@ public:
 
     void SetPriority(double priority) override
     {
-        if (!(priority >= 0 && priority <= 1))
+        if (std::isnan(priority) || priority < 0 || priority > 1)
             KZIllegalArgument::Throw("Bad priority: %f", priority);
         const KZSynchronized lock(this);
         Schedule schedule(LiveHandle());
