@@ -20,7 +20,8 @@ protected:
     std::string Project(const std::string& id, const std::string& mainFile = "index.html")
     {
         WriteFile(m_projects / id / mainFile, "");
-        return WriteManifest(m_projects / id, {.id = id, .type = "Modeless", .mainPath = "./" + mainFile, .size = {{200, 100}}});
+        return WriteManifest(m_projects / id,
+                             {.id = id, .type = "Modeless", .mainPath = "./" + mainFile, .size = {{200, 100}}});
     }
 
     static void Send(const char* type, const std::string& data)
@@ -50,7 +51,8 @@ protected:
     Texts Known() const
     {
         Texts ids;
-        for (auto* each : vora::Each<extension::IExtension>(m_host.Get<extension::IExtensionRegistry>()->GetExtensions(nullptr))) {
+        for (auto* each :
+             vora::Each<extension::IExtension>(m_host.Get<extension::IExtensionRegistry>()->GetExtensions(nullptr))) {
             const std::string id = ToUTF8(each->GetId());
             ids.push_back(m_host.Record(id) && m_host.Record(id)->debug ? id + "*" : id);
         }
@@ -75,12 +77,14 @@ TEST_F(DebugHandlerTest, OneSessionAtATimeAddsItsExtensionsAndTakesOnlyThemAway)
     Start({});
     EXPECT_THAT(Known(), ElementsAre("installed"));
 
-    Start({m_projects / "missing.xml", m_projects / "invalid.xml/below", m_projects / "invalid.xml", Project("a"), Project("b")});
+    Start({m_projects / "missing.xml", m_projects / "invalid.xml/below", m_projects / "invalid.xml", Project("a"),
+           Project("b")});
     Start({Project("c")});
     Stop("OtherHost");
     EXPECT_THAT(Known(), ElementsAre("a*", "b*", "installed"));
-    EXPECT_THAT(m_host.Log(), AllOf(HasSubstr("Failde to parse event data <<startDebug>>"), HasSubstr("Extension Manifest not found"),
-                                    HasSubstr("Invalid Extension Manifest"), HasSubstr("Debug Session already running.")));
+    EXPECT_THAT(m_host.Log(),
+                AllOf(HasSubstr("Failde to parse event data <<startDebug>>"), HasSubstr("Extension Manifest not found"),
+                      HasSubstr("Invalid Extension Manifest"), HasSubstr("Debug Session already running.")));
 
     Stop();
     EXPECT_THAT(Known(), ElementsAre("installed"));

@@ -18,7 +18,8 @@ struct NativeWindowTest : WithDisplay, WindowFixture {
     {
         window->SetWindowActive();
         const test::Area area = display.WaitForWindow("Title").value();
-        EXPECT_TRUE(WaitUntil([&] { return window->IsWindowActive() && window->GetWindowBounds().height > area.height; }));
+        EXPECT_TRUE(
+            WaitUntil([&] { return window->IsWindowActive() && window->GetWindowBounds().height > area.height; }));
         return area;
     }
 
