@@ -72,6 +72,23 @@ TEST_F(AppServices, AnEngineCountsOnlyWhenAnotherExtensionHasAllocatedIt)
     EXPECT_FALSE(services->EngineForEngineIDExists("", nullptr));
 }
 
+TEST_F(AppServices, CountsActivePlayersByTypeAndNamesMenuEntries)
+{
+    Start();
+    AddMenuEntry("active", "Name");
+    Service* active = host.Record("active");
+    active->extensionData.inPlayerType = host.AddRecord("idle").extensionData.inPlayerType =
+        HarbexExtensionPlayerType_Scrivo;
+    active->playerActive = true;
+    EXPECT_EQ(services->getActiveScrivoInstances(), 1);
+    EXPECT_EQ(services->getActiveUlvoPlayInstances(), 0);
+    active->playerActive = false;
+
+    EXPECT_EQ(services->GetMainMenuNameForMenuID(active, "1"), "Name");
+    EXPECT_EQ(services->GetMainMenuNameForMenuID(active, "2"), "");
+    EXPECT_EQ(services->GetMainMenuNameForMenuID(nullptr, "1"), "");
+}
+
 TEST_F(AppServices, MissingNamesDoNotUpsetTheMenuOrder)
 {
     Start();

@@ -106,6 +106,7 @@ TEST_F(ScriptApi, AnswersPathsPreferencesAndCapabilities)
     EXPECT_THAT(api.getNetworkPreferences("a"_kz),
                 IsJSON(R"({"isAppOnline": false, "isUserOnline": true, "isAdminOnline": true})"));
     EXPECT_EQ(api.getSkelwinOptInState(), -1);
+    EXPECT_THAT(api.getSkelwinEnvironment(), IsJSON(R"({"productFamily": "DY7", "userGuid": ""})"));
 
     EXPECT_THAT(ToUTF8(api.getHostCapabilities("a"_kz)), HasSubstr(R"("SUPPORT_HTML_EXTENSIONS":true)"));
     m_host.results["GetHostCapabilities"] = HarbexErrorCode_unknown;

@@ -201,6 +201,20 @@ TEST_F(HtmlPage, GetsItsTokenDecodedAndCanAskForTheInstallationReport)
     EXPECT_THAT(m_host.Errors(), testing::Contains(testing::StartsWith("Unable to pass event " + type)));
 }
 
+TEST_F(HtmlPage, TheDeathOfItsRendererUnloadsIt)
+{
+    m_host.data.unloadPolicy = HarbexExtensionUnloadPolicy_OnClose;
+    Install("a", "say('up');");
+    Load("a");
+    ASSERT_THAT(Hear(1), ElementsAre("up"));
+
+    // The renderer is the deepest process. Its command line may still be that of the one it was forked from.
+    kill(test::DescendantsOf(getpid()).back(), SIGKILL);
+
+    EXPECT_TRUE(test::WaitUntil([&] { return !m_host.Record("a")->loaded; }));
+    EXPECT_THAT(m_host.Errors(), testing::Contains("QEXHtmlEngine exits, unload extension"));
+}
+
 struct Closing {
     const char* name;
     const char* windowType;
