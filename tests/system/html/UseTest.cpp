@@ -63,16 +63,17 @@ protected:
         ASSERT_TRUE(Hears("said field [from outside ☃]"));
     }
 
-    void ScrollAndChoose()
+    // In this order, because a scroll that is still running out closes a popup.
+    void ChooseAndScroll()
     {
-        m_display.Scroll(m_page.TopLeft() + kList, 2);
-        ASSERT_TRUE(m_display.WaitForColor(0x00ff00));
-
         Click(kMenu);
         const std::optional<Area> option = m_display.WaitForColor(0xff0000);
         ASSERT_TRUE(option);
         m_display.Click(option->Center());
         ASSERT_TRUE(Hears("said chose red"));
+
+        m_display.Scroll(m_page.TopLeft() + kList, 2);
+        ASSERT_TRUE(m_display.WaitForColor(0x00ff00));
     }
 
     void Resize()
@@ -139,7 +140,7 @@ TEST_P(HtmlUse, FromLoadingToClosing)
     if (!IsQtHost())
         ExpectSandbox();
     ASSERT_NO_FATAL_FAILURE(TypeCopyAndPaste());
-    ASSERT_NO_FATAL_FAILURE(ScrollAndChoose());
+    ASSERT_NO_FATAL_FAILURE(ChooseAndScroll());
     ASSERT_NO_FATAL_FAILURE(Resize());
     ASSERT_NO_FATAL_FAILURE(TalkToTheHost());
     ASSERT_NO_FATAL_FAILURE(CloseTwice());
