@@ -8,7 +8,7 @@
 // The C library's newlocale never frees its copy of LOCPATH, which one test sets.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:__argz_add_sep";
+    return "leak:argz_add_sep";
 }
 
 namespace {

@@ -14,7 +14,7 @@ static void Quit(void)
 // configuration when the application object lasts to the end of the process.
 const char* __lsan_default_suppressions(void)
 {
-    return "leak:__argz_add_sep\nleak:libfontconfig.so\n";
+    return "leak:argz_add_sep\nleak:libfontconfig.so\n";
 }
 
 int main(void)
