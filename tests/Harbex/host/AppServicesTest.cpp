@@ -5,12 +5,6 @@
 
 #include <gmock/gmock.h>
 
-// The C library's newlocale never frees its copy of LOCPATH, which one test sets.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:argz_add_sep";
-}
-
 namespace {
 
 using namespace testing;
