@@ -6,7 +6,6 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -130,7 +129,7 @@ private:
     struct Delivery {
         EventData event;
         // Those that there are when the event's turn comes.
-        std::optional<Listeners> listeners;
+        Listeners listeners;
         size_t next = 0;
     };
 
@@ -171,9 +170,9 @@ private:
         m_deliveries.push_back(std::make_shared<Delivery>(std::move(event)));
         while (IsActive() && !m_deliveries.empty()) {
             const std::shared_ptr<Delivery> delivery = m_deliveries.front();
-            if (!delivery->listeners)
+            if (delivery->next == 0)
                 delivery->listeners = Snapshot(delivery->event.type);
-            if (delivery->next < delivery->listeners->size())
+            if (delivery->next < delivery->listeners.size())
                 CallNextListener(*delivery);
             else
                 m_deliveries.pop_front();
@@ -183,7 +182,7 @@ private:
     // A listener may add and remove listeners, and may even terminate the library.
     static void CallNextListener(Delivery& delivery)
     {
-        const EventListener& listener = *(*delivery.listeners)[delivery.next++];
+        const EventListener& listener = *delivery.listeners[delivery.next++];
         Event event;
         EventFromEventData(&delivery.event, event);
         try {
@@ -191,7 +190,7 @@ private:
                 listener.callback(&event, listener.context);
         } catch (...) {
             LogError("Received Exception in DispatchGlobalEventTask");
-            delivery.next = delivery.listeners->size();
+            delivery.next = delivery.listeners.size();
         }
     }
 
