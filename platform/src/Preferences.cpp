@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 
 #include "base/CLocaleScope.h"
+#include "base/FreeWith.h"
 #include "system/Folders.h"
 
 #include <algorithm>
@@ -19,13 +20,7 @@ namespace fs = std::filesystem;
 using kzfoundation::base::CLocaleScope;
 using Type = PreferenceValue::Type;
 
-template <auto Free>
-struct FreeWith {
-    void operator()(auto* pointer) const { Free(pointer); }
-};
-
-template <class T, auto Free>
-using Owned = std::unique_ptr<T, FreeWith<Free>>;
+using kzfoundation::base::Owned;
 using Plist = Owned<void, plist_free>;
 
 fs::path FileOf(const std::string& domain, PreferenceScope scope)

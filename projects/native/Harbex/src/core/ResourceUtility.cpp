@@ -31,4 +31,10 @@ IKZString* ResourceUtility::GetVoraUserDirectory()
     return IKZEnvironment::Get()->ApplicationSupportDirectory("Orvel/QEXServiceManager4"_kz);
 }
 
+bool ResourceUtility::IsPageFile(IKZString* path)
+{
+    IKZString* name = path->ToLowerCase();
+    return name->EndsWith(".html"_kz) || name->EndsWith(".htm"_kz);
+}
+
 } // namespace vora::harbex::util

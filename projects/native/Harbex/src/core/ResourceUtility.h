@@ -28,6 +28,9 @@ public:
     // The service folder of all users, which ends with a slash, and this user's, which does not.
     static IKZString* GetVoraSystemDirectory();
     static IKZString* GetVoraUserDirectory();
+
+    // Whether a main file is a page, which the HTML engine draws; anything else is content for the player.
+    static bool IsPageFile(IKZString* path);
 };
 
 } // namespace vora::harbex::util

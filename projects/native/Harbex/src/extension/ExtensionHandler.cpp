@@ -17,9 +17,8 @@ using util::ResourceUtility;
 
 HarbexExtensionPlayerType PlayerTypeOf(const IExtension* extension)
 {
-    IKZString* path = extension->GetMainPath()->ToLowerCase();
-    const bool isPage = path->EndsWith(".html"_kz) || path->EndsWith(".htm"_kz);
-    return isPage ? HarbexExtensionPlayerType_Html : HarbexExtensionPlayerType_UlvoPlay;
+    return ResourceUtility::IsPageFile(extension->GetMainPath()) ? HarbexExtensionPlayerType_Html
+                                                                 : HarbexExtensionPlayerType_UlvoPlay;
 }
 
 HarbexWindowType WindowTypeOf(const IExtension* extension)

@@ -71,8 +71,7 @@ bool IsValidHtmlPanelPath(const HarbexExtensionData& data)
 {
     if (data.windowType != HarbexWindowType_Panel)
         return false;
-    IKZString* path = IKZString::Create(ExistingFile(data.mainUTF8Path))->ToLowerCase();
-    return path->EndsWith(".html"_kz) || path->EndsWith(".htm"_kz);
+    return ResourceUtility::IsPageFile(IKZString::Create(ExistingFile(data.mainUTF8Path)));
 }
 
 std::string_view FileName(std::string_view fullPath)

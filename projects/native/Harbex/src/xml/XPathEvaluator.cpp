@@ -9,7 +9,7 @@
 namespace vora::xml {
 namespace {
 
-using Selection = std::unique_ptr<xmlXPathObject, FreeWith<xmlXPathFreeObject>>;
+using Selection = Owned<xmlXPathObject, xmlXPathFreeObject>;
 
 const xmlChar* ToXml(const char* text)
 {
@@ -60,7 +60,7 @@ public:
 
 private:
     Document m_document;
-    std::unique_ptr<xmlXPathContext, FreeWith<xmlXPathFreeContext>> m_context;
+    Owned<xmlXPathContext, xmlXPathFreeContext> m_context;
 };
 
 class XPathResult final : public IXPathResult {
@@ -153,7 +153,7 @@ public:
     IKZString* Dump() override
     {
         XPathErrorHandler handler;
-        const std::unique_ptr<xmlBuffer, FreeWith<xmlBufferFree>> buffer(xmlBufferCreate());
+        const Owned<xmlBuffer, xmlBufferFree> buffer(xmlBufferCreate());
         if (xmlNodeDump(buffer.get(), m_node->doc, m_node, 0, 0) < 0)
             return nullptr;
         return FromXml(xmlBufferContent(buffer.get()));

@@ -144,7 +144,7 @@ Document ParseDocument(const char* text, Errors errors)
         handler.Report("An element has too many attributes, or the DTD declares some");
         return nullptr;
     }
-    std::unique_ptr<xmlParserCtxt, FreeWith<xmlFreeParserCtxt>> parser(xmlNewParserCtxt());
+    Owned<xmlParserCtxt, xmlFreeParserCtxt> parser(xmlNewParserCtxt());
     if (!parser)
         kzfoundation::base::KZOutOfMemory::Throw();
     long entityBytesLeft = kMaxEntityBytes;

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "base/FreeWith.h"
+
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
-#include <memory>
 #include <string_view>
 
 // The library shares libxml2 with its host, so it neither changes nor relies on libxml2's global settings.
 namespace vora::xml {
 
-template <auto free>
-struct FreeWith {
-    void operator()(auto* handle) const { free(handle); }
-};
-using Document = std::unique_ptr<xmlDoc, FreeWith<xmlFreeDoc>>;
+using kzfoundation::base::Owned;
+using Document = Owned<xmlDoc, xmlFreeDoc>;
 
 enum class Errors { Log, Ignore };
 
