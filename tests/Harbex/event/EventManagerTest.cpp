@@ -25,7 +25,7 @@ protected:
         m_events = m_host.Get<IEventManager>();
     }
 
-    Listener Recorder(std::string name)
+    Listener Recorder(const std::string& name)
     {
         return [this, name](const Event&) { m_heard += name + " "; };
     }
@@ -140,7 +140,7 @@ TEST_F(EventManagerTest, TheFactoryEscapesWhatItPutsIntoItsEvents)
         EXPECT_EQ(event->scope, APPLICATION);
         EXPECT_STREQ(event->appId, "TestHost");
         EXPECT_EQ(event->extensionId, nullptr);
-        const std::string text = std::string(event->type) + " " + event->data;
+        std::string text = std::string(event->type) + " " + event->data;
         factory->DisposeEvent(event);
         return text;
     };

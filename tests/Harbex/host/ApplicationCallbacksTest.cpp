@@ -16,25 +16,25 @@ std::vector<int> CallAll(IApplicationCallbacks* host)
     const char* answer = nullptr;
     auto* player = reinterpret_cast<Opaque_YOLEPlayer*>(&data);
     void* view = nullptr;
-    const std::vector<int> results{host->RegisterExtension("ext", "Trusted", &data),
-                                   host->UnregisterExtension("ext"),
-                                   host->SetMenu("", "Tools", nullptr),
-                                   host->RequestStateChange("ext", {HarbexLoseFocus}),
-                                   host->AllocateEvalScriptEngine("engine"),
-                                   host->AllocateEvalScriptEngineType("engine", HarbexExtensionPlayerType_Html),
-                                   host->DisposeEvalScriptEngine("engine"),
-                                   host->AddScriptEngineIncludeSearchPath("engine", "/a"),
-                                   host->RemoveScriptEngineIncludeSearchPath("engine", "/b"),
-                                   host->EvalScript("engine", "100%s", &answer),
-                                   host->StreamWrite(&data, "abc", 3),
-                                   host->CloseStream(&data, true),
-                                   host->AllocatePlayer(&player, PlayerOptions_Debug),
-                                   host->DisposePlayer(player),
-                                   host->UpdateMenuItem("ext", "Save", true, false),
-                                   host->GetHostCapabilities(&capabilities),
-                                   host->GetPanel("ext", &view, nullptr),
-                                   host->EngineAllocated(&data),
-                                   host->EngineDisposed(&data)};
+    std::vector<int> results{host->RegisterExtension("ext", "Trusted", &data),
+                             host->UnregisterExtension("ext"),
+                             host->SetMenu("", "Tools", nullptr),
+                             host->RequestStateChange("ext", {HarbexLoseFocus}),
+                             host->AllocateEvalScriptEngine("engine"),
+                             host->AllocateEvalScriptEngineType("engine", HarbexExtensionPlayerType_Html),
+                             host->DisposeEvalScriptEngine("engine"),
+                             host->AddScriptEngineIncludeSearchPath("engine", "/a"),
+                             host->RemoveScriptEngineIncludeSearchPath("engine", "/b"),
+                             host->EvalScript("engine", "100%s", &answer),
+                             host->StreamWrite(&data, "abc", 3),
+                             host->CloseStream(&data, true),
+                             host->AllocatePlayer(&player, PlayerOptions_Debug),
+                             host->DisposePlayer(player),
+                             host->UpdateMenuItem("ext", "Save", true, false),
+                             host->GetHostCapabilities(&capabilities),
+                             host->GetPanel("ext", &view, nullptr),
+                             host->EngineAllocated(&data),
+                             host->EngineDisposed(&data)};
     EXPECT_EQ(player, nullptr);
     return results;
 }

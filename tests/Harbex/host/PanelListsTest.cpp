@@ -13,7 +13,7 @@ struct PanelLists : Test {
     {
         host.onSetMenu = [this](const char*, const char*, HarbexMenuItem* item) {
             for (menu.clear(); item; item = item->next)
-                menu.push_back(item->nameUtf8);
+                menu.emplace_back(item->nameUtf8);
             return HarbexErrorCode_success;
         };
         ASSERT_EQ(host.SetUp(), 0);

@@ -120,6 +120,7 @@ TEST_F(LauncherLinkTest, ThreadsMayOpenTheLauncherTogetherAndItIsClosedOnce)
     const auto link = IServiceManagerAPI::Create(ServiceManagerLauncherVersion::Current);
     std::latch start(4);
     std::vector<std::jthread> threads;
+    threads.reserve(4);
     for (int index = 0; index < 4; ++index) {
         threads.emplace_back([&] {
             start.arrive_and_wait();

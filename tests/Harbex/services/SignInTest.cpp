@@ -19,7 +19,7 @@ protected:
         ASSERT_EQ(m_host.SetUp(), 0);
     }
 
-    static void OnToken(const char* token) { s_tokens.push_back(token); }
+    static void OnToken(const char* token) { s_tokens.emplace_back(token); }
 
     void Answer(const std::string& data)
     {
