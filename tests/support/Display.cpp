@@ -197,14 +197,13 @@ Display::~Display()
     EndGently(m_server);
 }
 
-std::string Display::Xdotool(const Arguments& arguments) const
+void Display::Xdotool(const Arguments& arguments) const
 {
     Arguments command{"env", "LC_ALL=C.UTF-8", "xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const Outcome outcome = RunProgram(command);
     if (outcome.exitCode != 0)
         throw std::runtime_error("xdotool " + arguments.front() + " failed: " + outcome.output);
-    return outcome.output;
 }
 
 void Display::MoveMouse(Spot spot) const
@@ -266,11 +265,6 @@ std::optional<Area> Display::FindColor(Rgb color) const
 std::optional<Area> Display::WaitForColor(Rgb color) const
 {
     return WaitForSteadyArea([&] { return FindColor(color); });
-}
-
-void Display::SaveScreenshot(const fs::path& path) const
-{
-    m_connection->Capture({0, 0, kWidth, kHeight}).save(path.c_str(), "PNG");
 }
 
 std::optional<Area> Display::FindWindow(const std::string& title) const

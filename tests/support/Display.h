@@ -61,16 +61,12 @@ public:
     void Type(const std::string& text) const;
     // In xdotool's words, such as "Return" or "ctrl+c".
     void Press(const std::string& keys) const;
-    // Any other xdotool command; answers its output.
-    std::string Xdotool(const Arguments& arguments) const;
 
     Rgb PixelAt(Spot spot) const;
     // The smallest area around all pixels of that colour.
     std::optional<Area> FindColor(Rgb color) const;
     // Runs the main loop until the colour shows, and stays where it is for a moment.
     [[nodiscard]] std::optional<Area> WaitForColor(Rgb color) const;
-    // A PNG file.
-    void SaveScreenshot(const fs::path& path) const;
 
     // The inside of the visible top-level window with that title, whichever process has it.
     std::optional<Area> FindWindow(const std::string& title) const;
@@ -83,6 +79,7 @@ public:
 private:
     class Connection;
 
+    void Xdotool(const Arguments& arguments) const;
     std::uint32_t WindowId(const std::string& title) const;
 
     TempFolder m_folder;
