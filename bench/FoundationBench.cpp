@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -39,12 +40,15 @@ double AllocationsIn(const bench::Work& work)
 
 } // namespace
 
-// Every allocation in the process passes through here.
+// Every allocation in the process passes through here, on to the C library's own allocator. Parameters are named as
+// in <stdlib.h>.
 extern "C" {
 
+// NOLINTBEGIN(bugprone-reserved-identifier): the names under which the C library exports its allocator.
 void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
+void* __libc_calloc(size_t nmemb, size_t size);
+void* __libc_realloc(void* ptr, size_t size);
+// NOLINTEND(bugprone-reserved-identifier)
 
 void* malloc(size_t size)
 {
@@ -52,16 +56,16 @@ void* malloc(size_t size)
     return __libc_malloc(size);
 }
 
-void* calloc(size_t count, size_t size)
+void* calloc(size_t nmemb, size_t size)
 {
     ++s_allocations;
-    return __libc_calloc(count, size);
+    return __libc_calloc(nmemb, size);
 }
 
-void* realloc(void* block, size_t size)
+void* realloc(void* ptr, size_t size)
 {
     ++s_allocations;
-    return __libc_realloc(block, size);
+    return __libc_realloc(ptr, size);
 }
 }
 

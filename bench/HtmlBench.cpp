@@ -94,8 +94,8 @@ public:
         for (int round = 0; round < kRounds; ++round) {
             extension = std::min(extension, Seconds([&] { Load("still"); }));
             HarbexUnloadExtension("still");
-            std::optional<test::Process> view;
-            bare = std::min(bare, Seconds([&] { StartBare(view, m_stillPage, "shown"); }));
+            std::unique_ptr<test::Process> view;
+            bare = std::min(bare, Seconds([&] { view = StartBare(m_stillPage, "shown"); }));
         }
         report.Figure("load to first frame", 1000 * extension, "ms");
         report.AtMost("load to first frame / bare view", extension / bare, 1.5);
@@ -103,8 +103,7 @@ public:
 
     void MeasureAnimation(Report& report)
     {
-        std::optional<test::Process> view;
-        StartBare(view, m_movingPage, "tenths");
+        auto view = StartBare(m_movingPage, "tenths");
         const double bareRate = std::stoi(view->Output().substr(view->Output().find("rate ") + 5)) / 10.0;
         const double bareMemory = MegabytesOfTree(view->Id());
         view.reset();
@@ -140,10 +139,11 @@ private:
         m_watcher.WaitFor(kPageColor);
     }
 
-    static void StartBare(std::optional<test::Process>& view, const test::fs::path& page, const char* awaited)
+    static std::unique_ptr<test::Process> StartBare(const test::fs::path& page, const char* awaited)
     {
-        view.emplace(test::Arguments{BARE_VIEW, page});
+        auto view = std::make_unique<test::Process>(test::Arguments{BARE_VIEW, page});
         Require(view->WaitForOutput(awaited), "the bare view failed");
+        return view;
     }
 
     double SettledFrameRate()

@@ -76,14 +76,14 @@ std::string ManifestText(const ExtensionFields& fields)
 
 fs::path WriteManifest(const fs::path& folder, const ExtensionFields& fields)
 {
-    const fs::path manifest = folder / "vora/manifest.xml";
+    fs::path manifest = folder / "vora/manifest.xml";
     WriteFile(manifest, ManifestText(fields));
     return manifest;
 }
 
 fs::path InstallExtension(const TestRoot& root, const ExtensionFields& fields)
 {
-    const fs::path folder = root.UserServiceFolder() / "extensions" / fields.id;
+    fs::path folder = root.UserServiceFolder() / "extensions" / fields.id;
     WriteManifest(folder, fields);
     return folder;
 }

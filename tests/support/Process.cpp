@@ -90,7 +90,8 @@ bool Process::HasEnded()
 int Process::Wait()
 {
     CloseInput();
-    return WaitUntil([&] { return HasEnded(); }, 4 * kPatience) ? *m_exitCode : -1;
+    (void)WaitUntil([&] { return HasEnded(); }, 4 * kPatience);
+    return m_exitCode.value_or(-1);
 }
 
 void Process::CloseInput()

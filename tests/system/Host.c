@@ -1,6 +1,4 @@
 // A host in plain C that knows only the installed headers and has no display. Its argument names what it does.
-#define _GNU_SOURCE
-
 #include <HarbexAliases.h>
 
 #include <glib-unix.h>
@@ -10,9 +8,15 @@
 #include <string.h>
 
 #define CHECK(condition) Check(condition, #condition, __LINE__)
+// Runs the main loop until its callbacks have made the condition hold, for at most 50 seconds.
 #define WAIT_UNTIL(condition)                                                                                          \
-    for (const gint64 end = g_get_monotonic_time() + 50 * G_TIME_SPAN_SECOND; !(condition); Iterate())                 \
-    Check(g_get_monotonic_time() < end, #condition, __LINE__)
+    do {                                                                                                               \
+        const gint64 end = g_get_monotonic_time() + 50 * G_TIME_SPAN_SECOND;                                           \
+        while (!(condition)) {                                                                                         \
+            Check(g_get_monotonic_time() < end, #condition, __LINE__);                                                 \
+            Iterate();                                                                                                 \
+        }                                                                                                              \
+    } while (false)
 
 static void Check(bool holds, const char* condition, int line)
 {

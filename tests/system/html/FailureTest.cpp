@@ -69,7 +69,8 @@ TEST_F(HtmlFailure, APageThatIsBusyInScriptKeepsItsEngine)
     Start(Kind::Qt);
     Load("sample");
     const std::optional<Area> page = m_display.WaitForColor(kPageColor);
-    ASSERT_TRUE(page);
+    if (!page)
+        FAIL() << "The page does not show";
 
     ASSERT_TRUE(Do("tell work") == 0 && Hears("said working"));
     m_display.Click(page->TopLeft() + Spot{200, 10});

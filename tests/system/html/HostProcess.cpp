@@ -22,7 +22,7 @@ void HostProcess::TearDown()
 
 fs::path HostProcess::Install(const std::string& id, const std::string& type) const
 {
-    const fs::path folder = InstallExtension(m_root, {.id = id, .type = type, .size = {{300, 200}}, .menu = id});
+    fs::path folder = InstallExtension(m_root, {.id = id, .type = type, .size = {{300, 200}}, .menu = id});
     fs::copy_file(SourceFolder() / "tests/system/html/page.html", folder / "index.html");
     SignFolder(folder);
     return folder;
@@ -37,10 +37,10 @@ void HostProcess::Start(Kind kind)
     const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", SocketFolder());
 
     if (kind == Kind::Qt) {
-        m_host.emplace(Arguments{QT_HOST});
+        m_host = std::make_unique<Process>(Arguments{QT_HOST});
     } else {
         m_locale.emplace();
-        m_host.emplace(geteuid() == 0 ? AsOrdinaryUser(C_HOST) : Arguments{C_HOST});
+        m_host = std::make_unique<Process>(geteuid() == 0 ? AsOrdinaryUser(C_HOST) : Arguments{C_HOST});
     }
     ASSERT_TRUE(Hears(kind == Kind::Qt ? "one half is 0.5" : "one half is 0,5"));
 }

@@ -5,6 +5,7 @@
 #include "support/ProcessTree.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace test {
 
@@ -39,7 +40,7 @@ protected:
 
     TestRoot m_root;
     Display m_display;
-    std::optional<Process> m_host;
+    std::unique_ptr<Process> m_host;
 
 private:
     Arguments AsOrdinaryUser(const fs::path& program) const;

@@ -31,7 +31,8 @@ protected:
     void Locate(Rgb color)
     {
         const std::optional<Area> page = m_display.WaitForColor(color);
-        ASSERT_TRUE(page);
+        if (!page)
+            FAIL() << "The page does not show " << std::hex << color;
         m_page = *page;
     }
 
@@ -68,7 +69,8 @@ protected:
     {
         Click(kMenu);
         const std::optional<Area> option = m_display.WaitForColor(0xff0000);
-        ASSERT_TRUE(option);
+        if (!option)
+            FAIL() << "The popup does not show";
         m_display.Click(option->Center());
         ASSERT_TRUE(Hears("said chose red"));
 
@@ -79,10 +81,12 @@ protected:
     void Resize()
     {
         const std::string title = IsDocked() ? "Host" : "sample";
-        const Area window = *m_display.FindWindow(title);
+        const std::optional<Area> window = m_display.FindWindow(title);
+        if (!window)
+            FAIL() << "No window is called " << title;
         const int width = m_page.width + (IsDocked() ? 0 : 40);
         const int height = m_page.height + 30;
-        m_display.ResizeWindow(title, window.width + 40, window.height + 30);
+        m_display.ResizeWindow(title, window->width + 40, window->height + 30);
         ASSERT_TRUE(Hears("said size " + std::to_string(width) + " " + std::to_string(height)));
 
         Locate(kPageColor);
