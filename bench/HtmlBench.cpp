@@ -6,7 +6,6 @@
 #include "support/ProcessTree.h"
 #include "support/SignedPackage.h"
 #include "support/TestHost.h"
-#include "support/Wait.h"
 
 #include <QMouseEvent>
 #include <unistd.h>
