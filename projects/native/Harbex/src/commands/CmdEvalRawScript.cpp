@@ -11,13 +11,10 @@ using kzfoundation::thread::KZMutex;
 
 KZMutex evalScriptQueueMutex;
 
-class CmdEvalRawScriptImpl final : public CmdEvalRawScript {
+class CmdEvalRawScriptImpl final : public ScriptCommand<CmdEvalRawScript> {
 public:
     CmdEvalRawScriptImpl(IServiceContext* context, IKZString* extensionId, IKZString* script, IKZString* internalId)
-        : m_extensionId(extensionId),
-          m_rawScript(script),
-          m_internalId(internalId),
-          m_engine(context, extensionId, "EvalRawScript: ")
+        : ScriptCommand(context, extensionId, "EvalRawScript: "), m_rawScript(script), m_internalId(internalId)
     {
     }
 
@@ -27,19 +24,13 @@ public:
         Require(m_extensionId, "EvalRawScript: m_extensionId may not be NULL");
         Require(m_rawScript, "EvalRawScript: m_rawScript may not be NULL");
         Require(m_internalId, "EvalRawScript: m_internalID may not be NULL");
-        m_engine.Prepare();
-        m_result = m_engine.Evaluate(m_rawScript);
+        Evaluate(m_rawScript);
         return HarbexErrorCode_success;
     }
 
-    IKZString* GetResult() const override { return m_result; }
-
 private:
-    KZRef<IKZString> m_extensionId;
     KZRef<IKZString> m_rawScript;
     KZRef<IKZString> m_internalId;
-    HostScriptEngine m_engine;
-    KZRef<IKZString> m_result = IKZString::Empty();
 };
 
 } // namespace

@@ -73,13 +73,10 @@ IKZString* CreateCallText(IKZString* functionName, IKZList* parameters)
     return script->AppendChar(u')');
 }
 
-class CmdEvalScriptImpl final : public CmdEvalScript {
+class CmdEvalScriptImpl final : public ScriptCommand<CmdEvalScript> {
 public:
     CmdEvalScriptImpl(IServiceContext* context, IKZString* extensionId, IKZString* functionName, IKZList* parameters)
-        : m_extensionId(extensionId),
-          m_functionName(functionName),
-          m_parameterList(parameters),
-          m_engine(context, extensionId, "EvalScript: ")
+        : ScriptCommand(context, extensionId, "EvalScript: "), m_functionName(functionName), m_parameterList(parameters)
     {
     }
 
@@ -89,19 +86,13 @@ public:
         Require(m_extensionId, "EvalScript: m_extensionId may not be NULL");
         Require(m_functionName, "EvalScript: m_functionName may not be NULL");
         Require(m_parameterList, "EvalScript: m_parameterList may not be NULL");
-        m_engine.Prepare();
-        m_result = m_engine.Evaluate(CreateCallText(m_functionName, m_parameterList));
+        Evaluate(CreateCallText(m_functionName, m_parameterList));
         return HarbexErrorCode_success;
     }
 
-    IKZString* GetResult() const override { return m_result; }
-
 private:
-    KZRef<IKZString> m_extensionId;
     KZRef<IKZString> m_functionName;
     KZRef<IKZList> m_parameterList;
-    HostScriptEngine m_engine;
-    KZRef<IKZString> m_result = IKZString::Empty();
 };
 
 } // namespace

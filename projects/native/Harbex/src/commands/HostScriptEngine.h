@@ -34,4 +34,29 @@ private:
     const char* m_prefix;
 };
 
+// What the two script commands share: the caller's engine, and its answer to the last script.
+template <class Command>
+class ScriptCommand : public Command {
+public:
+    IKZString* GetResult() const override { return m_result; }
+
+protected:
+    ScriptCommand(IServiceContext* context, IKZString* extensionId, const char* prefix)
+        : m_extensionId(extensionId), m_engine(context, extensionId, prefix)
+    {
+    }
+
+    void Evaluate(IKZString* script)
+    {
+        m_engine.Prepare();
+        m_result = m_engine.Evaluate(script);
+    }
+
+    const KZRef<IKZString> m_extensionId;
+
+private:
+    HostScriptEngine m_engine;
+    KZRef<IKZString> m_result = IKZString::Empty();
+};
+
 } // namespace vora::commands
