@@ -1,6 +1,8 @@
 #include "ExportFrame.h"
 
 #include "core/EnumNames.h"
+#include "core/Guards.h"
+#include "core/HarbexException.h"
 
 namespace vora::internal {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/Guards.h"
-#include "core/HarbexException.h"
 #include "core/IHarbex.h"
 
 #include <initializer_list>

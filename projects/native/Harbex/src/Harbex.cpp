@@ -2,6 +2,8 @@
 
 #include "ExportFrame.h"
 #include "core/EnumNames.h"
+#include "core/Guards.h"
+#include "core/HarbexException.h"
 #include "core/Notifications.h"
 #include "core/VersionString.h"
 #include "event/IEventManager.h"

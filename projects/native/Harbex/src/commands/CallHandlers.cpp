@@ -19,10 +19,11 @@
 #include "commands/CmdSetIsLoaded.h"
 #include "commands/CmdSetIsSigned.h"
 #include "commands/CmdSetPanelMenu.h"
-#include "commands/CommandChecks.h"
 #include "commands/HarbexSkinInfoResultBuilder.h"
+#include "core/HarbexException.h"
 #include "extension/IExtension.h"
 #include "extension/IExtensionLoadService.h"
+#include "host/Service.h"
 #include "services/IPreferencesService.h"
 #include "xml/XmlHelpers.h"
 

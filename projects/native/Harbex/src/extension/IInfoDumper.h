@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/HarbexException.h"
+#include "HarbexErrors.h"
 #include "core/IService.h"
 
 namespace vora::services::infodumper {
