@@ -68,7 +68,8 @@ HARBEX_EXTERN int HarbexRemoveEventListener(const char* eventType, HarbexEventLi
 // [main thread]
 HARBEX_EXTERN int HarbexDispatchEvent(const HarbexEvent* event);
 
-// Stores a list of the unfinished jobs that ends with NULL. The host gives it back through HarbexPurgeJobs.
+// Stores a list of the unfinished jobs that ends with NULL. The host gives it back through HarbexPurgeJobs. A failure
+// may still store an empty list, so a host that sets *outJobs to NULL first gives back whatever it finds there.
 // [main thread]
 HARBEX_EXTERN HarbexErrorCode HarbexGetJobs(HarbexJob*** outJobs);
 

@@ -12,7 +12,7 @@ public:
     HarbexSkinInfoResultBuilder(ResultBuilder* builder, const HarbexSkinInfo* skin);
     HarbexSkinInfoResultBuilder(std::string& target, const HarbexSkinInfo* skin);
 
-    // Throws KZNullPtr, with nothing written, for a skin without a font family.
+    // Throws KZNullPtr, with nothing written, when there is no skin. A skin without a font family gets an empty one.
     void CreateSkinInfo();
     void SetResult() { m_builder->SetResult(); }
 
