@@ -72,8 +72,7 @@ std::string CallTest::Call(const std::string& name, const Texts& arguments)
     Texts all{"Version 2.0", caller};
     all.insert(all.end(), arguments.begin(), arguments.end());
     IKZMutableString* response = IKZMutableString::Create();
-    const std::string code =
-        std::to_string(factory->HandleCall(caller, IKZString::Create(RequestText(name, all)), response));
+    std::string code = std::to_string(factory->HandleCall(caller, IKZString::Create(RequestText(name, all)), response));
     if (response->IsEmpty())
         return code;
 

@@ -18,7 +18,7 @@ std::string StageManager(const std::string& version, const std::string& release 
 
 fs::path InstallStageManagers(const fs::path& serviceFolder, const std::string& elements)
 {
-    const fs::path folder = serviceFolder / "StageManager";
+    fs::path folder = serviceFolder / "StageManager";
     test::WriteFile(folder / "StageManagerManifest.xml",
                     "<StageManagerManifest>" + elements + "</StageManagerManifest>");
     test::WriteFile(folder / "release.zbn", "");
