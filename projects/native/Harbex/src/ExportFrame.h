@@ -25,7 +25,7 @@ struct ExportFrame {
     int HandleException() const noexcept;
 };
 
-// Runs `work` in an autorelease pool.
+// Runs `work` in an autorelease pool, and answers the frame's result for anything that it throws.
 template <class Work>
 auto Guarded(const ExportFrame& frame, Work work) noexcept -> decltype(work())
 {

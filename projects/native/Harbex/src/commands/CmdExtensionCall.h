@@ -7,7 +7,8 @@ namespace vora::commands {
 
 // One thing that an extension can ask for. A command's static `Command` checks the inputs and answers it
 // autoreleased; it is executed once, and then its getters answer results that live as long as it does.
-// Both steps report failure with a HarbexException or a CommandException; a few also answer a code other than 0.
+// Both steps report failure by throwing, mostly a HarbexException or a CommandException; a few also answer a code
+// other than 0.
 class CmdExtensionCall : public IKZType {
 public:
     virtual HarbexErrorCode Execute() = 0;
