@@ -2,7 +2,6 @@
 
 #include "Failure.h"
 #include "PackageFormat.h"
-#include "Text.h"
 #include "URIResolver.h"
 
 #include <algorithm>

@@ -7,7 +7,6 @@
 #include "Manifest.h"
 #include "PackageFormat.h"
 #include "SignatureFile.h"
-#include "Text.h"
 #include "Timestamp.h"
 #include "URIResolver.h"
 

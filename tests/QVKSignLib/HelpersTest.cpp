@@ -2,7 +2,6 @@
 #include "LegacySignature.h"
 #include "PackageTest.h"
 #include "Shell.h"
-#include "Text.h"
 #include "URIResolver.h"
 
 #include <iostream>
