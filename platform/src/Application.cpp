@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "Toolkit.h"
+#include "base/FreeWith.h"
 #include "platform/RunLoop.h"
 
 #include <QApplication>
@@ -44,8 +45,7 @@ void MakeApplication(const char* platformName)
 // meanwhile, because an X server resets when its last client leaves.
 void MakeApplicationOnDisplay()
 {
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> trial(xcb_connect(nullptr, nullptr),
-                                                                             xcb_disconnect);
+    const kzfoundation::base::Owned<xcb_connection_t, xcb_disconnect> trial(xcb_connect(nullptr, nullptr));
     if (!xcb_connection_has_error(trial.get()))
         MakeApplication("xcb");
 }

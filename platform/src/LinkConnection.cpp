@@ -1,5 +1,7 @@
 #include "LinkConnection.h"
 
+#include "base/FreeWith.h"
+
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
@@ -170,7 +172,7 @@ GDBusConnection* NewConnection(const Descriptor& socket)
 class BusConnection final : public Connection {
 public:
     BusConnection(Descriptor socket, GDBusConnection* connection)
-        : m_socket(std::move(socket)), m_connection(connection, g_object_unref)
+        : m_socket(std::move(socket)), m_connection(connection)
     {
     }
 
@@ -193,7 +195,7 @@ public:
 
 private:
     Descriptor m_socket;
-    std::unique_ptr<GDBusConnection, decltype(&g_object_unref)> m_connection;
+    kzfoundation::base::Owned<GDBusConnection, g_object_unref> m_connection;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/RunLoop.h"
 
+#include "base/FreeWith.h"
 #include "base/IKZAutoReleasePool.h"
 #include "base/KZException.h"
 
@@ -11,6 +12,7 @@ namespace platform {
 namespace {
 
 using Work = std::function<void()>;
+using SourceHandle = kzfoundation::base::Owned<GSource, g_source_unref>;
 
 // No exception may travel into the host's loop.
 void Run(Work work)
@@ -112,12 +114,12 @@ struct Timer::Source {
         return G_SOURCE_REMOVE;
     }
 
-    std::unique_ptr<GSource, decltype(&g_source_unref)> handle;
+    SourceHandle handle;
     Work onFire;
 };
 
 Timer::Timer(std::chrono::milliseconds delay, Work onFire)
-    : m_source(new Source{{g_timeout_source_new(delay.count()), g_source_unref}, std::move(onFire)})
+    : m_source(new Source{SourceHandle(g_timeout_source_new(delay.count())), std::move(onFire)})
 {
     g_source_set_callback(m_source->handle.get(), Source::Fire, m_source.get(), nullptr);
     g_source_attach(m_source->handle.get(), nullptr);

@@ -1,8 +1,9 @@
 #include "platform/Url.h"
 
+#include "base/FreeWith.h"
+
 #include <filesystem>
 #include <glib.h>
-#include <memory>
 
 namespace platform {
 
@@ -12,8 +13,7 @@ std::optional<std::string> FileUrlFromPath(const std::string& path)
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error)
         return std::nullopt;
-    const std::unique_ptr<char, decltype(&g_free)> url(g_filename_to_uri(absolute.c_str(), "localhost", nullptr),
-                                                       g_free);
+    const kzfoundation::base::Owned<char, g_free> url(g_filename_to_uri(absolute.c_str(), "localhost", nullptr));
     return url ? std::optional<std::string>(url.get()) : std::nullopt;
 }
 
