@@ -2,7 +2,6 @@
 
 #include "Crypto.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace QVKSignLibInternal {

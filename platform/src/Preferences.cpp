@@ -5,10 +5,10 @@
 #include "system/Folders.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
 #include <glib.h>
-#include <memory>
 #include <plist/plist.h>
 #include <sys/file.h>
 

@@ -3,6 +3,7 @@
 #include "base/FreeWith.h"
 #include "base/IKZAutoReleasePool.h"
 #include "base/KZException.h"
+#include "util/IKZLog.h"
 
 #include <deque>
 #include <glib.h>

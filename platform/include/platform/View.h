@@ -4,7 +4,6 @@
 #include "platform/ViewRef.h"
 
 #include <cstddef>
-#include <memory>
 #include <string_view>
 
 namespace platform {
