@@ -66,6 +66,7 @@ TEST_F(HostTest, ThreadsMayCallAtOnce)
 {
     SignFolder(m_folder, m_signer);
     std::vector<std::future<int>> calls;
+    calls.reserve(8);
     for (int i = 0; i < 8; ++i)
         calls.push_back(std::async(std::launch::async, [&] { return Status(); }));
     for (auto& call : calls)

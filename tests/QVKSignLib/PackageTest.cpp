@@ -13,6 +13,8 @@ bool s_refuseTempFolders = false;
 
 } // namespace
 
+// The linker's --wrap gives these two their names.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" char* __real_mkdtemp(char* pattern);
 
 extern "C" char* __wrap_mkdtemp(char* pattern)
@@ -22,9 +24,10 @@ extern "C" char* __wrap_mkdtemp(char* pattern)
     const std::lock_guard lock(s_mutex);
     if (s_refuseTempFolders || !__real_mkdtemp(pattern))
         return nullptr;
-    s_tempFolders.push_back(pattern);
+    s_tempFolders.emplace_back(pattern);
     return pattern;
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace test {
 
@@ -33,6 +36,7 @@ using QVKSignLibInternal::EncodeBase64;
 Verdict Verify(const fs::path& package, const std::vector<fs::path>& certificates, int skipRevocation)
 {
     std::vector<const char*> paths;
+    paths.reserve(certificates.size());
     for (const fs::path& path : certificates)
         paths.push_back(path.c_str());
     QCertificateInfo info{nullptr, nullptr, nullptr, Verdict::kUntouched, Verdict::kUntouched, Verdict::kUntouched};

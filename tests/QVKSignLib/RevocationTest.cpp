@@ -46,7 +46,7 @@ protected:
         internal::Certificates chain;
         for (const fs::path& file : files)
             chain.push_back(internal::FromDer(d2i_X509, ReadFile(file)));
-        return internal::checkCertificateChainRevocation(chain, cache, stampedTime, limit);
+        return internal::checkCertificateChainRevocation(chain, std::move(cache), stampedTime, limit);
     }
 
     const HttpServer m_server{

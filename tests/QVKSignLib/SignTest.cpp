@@ -15,20 +15,13 @@ TEST_F(SignTest, CreateSignAndVerifyWithAwkwardNames)
     const fs::path folder = m_scratch / "it's \"100%41\" $(é) [x]";
     const fs::path package = m_scratch / "out '*' %20 é.qvk";
     const fs::path identity = m_scratch / "my 'own' é.p12";
-    for (const char* name :
-         {"a b/c'd\"e.txt", "100%41 #1?.txt", "é/日本.txt", "-x", "[a]*", "back\\slash", "v;1", "new\nline",
-          "not\xff"
-          "utf8",
-          "not\xfe"
-          "utf8",
-          "empty/mimetype", "META-INF/other"})
+    for (const char* name : {"a b/c'd\"e.txt", "100%41 #1?.txt", "é/日本.txt", "-x", "[a]*", "back\\slash", "v;1",
+                             "new\nline", "not\xffutf8", "not\xfeutf8", "empty/mimetype", "META-INF/other"})
         WriteFile(folder / name, name);
     fs::create_directory(folder / "nothing here");
     fs::create_symlink("../100%41 #1?.txt", folder / "é/link");
     fs::create_symlink("a b", folder / "folder link");
-    fs::create_symlink("not\xff"
-                       "utf8",
-                       folder / "odd link");
+    fs::create_symlink("not\xffutf8", folder / "odd link");
 
     ASSERT_EQ(QVKSign_createSelfSigned("US", "CA", "", "Example", "Unit", "Zoë", "", 2, "secret", identity.c_str()), 0);
     ASSERT_EQ(QVKSign_sign((folder / "").c_str(), package.c_str(), nullptr, identity.c_str(), "secret", nullptr), 0);

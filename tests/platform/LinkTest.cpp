@@ -27,14 +27,14 @@ protected:
         m_link->Serve(peer::kReady, [this] { m_isConnected = m_link->Connect("peer"); });
         peer::ServeCountDown(*m_link);
         ASSERT_TRUE(m_link->Register("test"));
-        m_peer.emplace(test::Arguments{LINK_PEER, "test", "peer"});
+        m_peer = std::make_unique<test::Process>(test::Arguments{LINK_PEER, "test", "peer"});
     }
 
     test::fs::path SocketFolder() const { return m_folder / ("harbex-" + std::to_string(geteuid())); }
 
     test::TempFolder m_folder;
     test::ScopedVariable m_runtimeFolder{"XDG_RUNTIME_DIR", m_folder.Path()};
-    std::optional<test::Process> m_peer;
+    std::unique_ptr<test::Process> m_peer;
     std::shared_ptr<Link> m_link;
     bool m_isConnected = false;
 };

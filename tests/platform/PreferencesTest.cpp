@@ -23,6 +23,7 @@ TEST(PlatformPreferences, WritersKeepEachOthersKeysAndTheValuesTheyDoNotKnow)
     WritePreferences(UserPreferences(root, "domain"), "<key>list</key><array><real>2.5</real></array>");
     {
         std::vector<std::jthread> writers;
+        writers.reserve(8);
         for (int index = 0; index < 8; ++index)
             writers.emplace_back([index] { EXPECT_TRUE(WritePreference("domain", std::to_string(index), "<é&>")); });
     }

@@ -40,12 +40,12 @@ TEST(RunLoop, ANestedLoopCarriesOnWithTheWorkThatWaits)
 {
     std::vector<std::string> steps;
     PerformOnMainThread([&] {
-        PerformOnMainThread([&] { steps.push_back("posted inside"); });
+        PerformOnMainThread([&] { steps.emplace_back("posted inside"); });
         test::RunLoopUntil([&] { return steps.size() == 2; });
-        steps.push_back("outer");
+        steps.emplace_back("outer");
     });
     PerformOnMainThread([] { throw std::runtime_error("must stop nothing"); });
-    PerformOnMainThread([&] { steps.push_back("waiting"); });
+    PerformOnMainThread([&] { steps.emplace_back("waiting"); });
     EXPECT_TRUE(steps.empty());
 
     test::RunPending();
@@ -59,7 +59,9 @@ TEST(RunLoop, TimersFireDespiteEndlessWorkUnlessTheyWereDestroyed)
         if (timer)
             PerformOnMainThread(repost);
     };
-    Timer(0ms, [] { ADD_FAILURE() << "a destroyed timer fired"; });
+    {
+        const Timer destroyed(0ms, [] { ADD_FAILURE() << "a destroyed timer fired"; });
+    }
     timer.emplace(5ms, [&] { timer.reset(); });
     repost();
 

@@ -70,7 +70,10 @@ struct ViewTest : testing::Test {
         window->SetTitle("View");
         window->SetContent(view->Handle());
         window->Activate();
-        area = display.WaitForWindow("View").value();
+        const std::optional<test::Area> shown = display.WaitForWindow("View");
+        if (!shown)
+            FAIL() << "The window was never shown";
+        area = *shown;
         ASSERT_TRUE(WaitUntil([&] { return view->HasFocus(); }));
     }
 
@@ -116,7 +119,7 @@ TEST_F(ViewTest, KeepsTypingAndPossibleEditsFromTheHostsShortcuts)
     std::vector<std::string> hostShortcuts;
     for (const char* keys : {"B", "Ctrl+C", "Ctrl+X"}) {
         QAction* action = static_cast<QWidget*>(window->Handle())->addAction(keys, QKeySequence(keys));
-        QObject::connect(action, &QAction::triggered, [&, keys] { hostShortcuts.push_back(keys); });
+        QObject::connect(action, &QAction::triggered, [&, keys] { hostShortcuts.emplace_back(keys); });
     }
 
     display.Press("ctrl+c");
@@ -179,7 +182,7 @@ TEST(ApplicationTest, StartingTheToolkitLeavesTheLocaleAlone)
 
     EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
     EXPECT_EQ(BackingScaleAt({5, 5}), 2);
-    EXPECT_EQ(MainScreenSize(), (Size{display.kWidth / 2, display.kHeight / 2}));
+    EXPECT_EQ(MainScreenSize(), (Size{display.kWidth / 2.0, display.kHeight / 2.0}));
     EXPECT_TRUE(HighlightColor());
 }
 
