@@ -97,6 +97,7 @@ std::string MakeSignatureText(const fs::path& root, const fs::path& mimetype, co
 
     Require(validateCertificateChain(signer.chain), QVKSIGN_ERROR_CHAIN_INVALID);
     Sign(signature, signer);
+    // Nothing prints by itself; the scope lets someone debugging print a node with operator<< meanwhile.
     const PrinterScope printer;
     return cleanUpXML(file.Serialize());
 }
