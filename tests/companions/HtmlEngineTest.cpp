@@ -6,7 +6,6 @@
 #include "support/Wait.h"
 
 #include <QtCore/qnamespace.h>
-#include <algorithm>
 #include <cstring>
 #include <gmock/gmock.h>
 

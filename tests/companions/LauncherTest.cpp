@@ -62,7 +62,7 @@ private:
     {
         auto* self = static_cast<LauncherTest*>(context);
         const std::lock_guard lock(self->m_mutex);
-        self->m_heard[event->appId].push_back(event->data);
+        self->m_heard[event->appId].emplace_back(event->data);
         FreeEventData(event);
     }
 

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QJSEngine>
 
-#include <functional>
 #include <memory>
 
 struct Opaque_YOLEPlayer {};
