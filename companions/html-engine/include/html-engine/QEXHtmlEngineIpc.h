@@ -6,8 +6,9 @@
 //
 //     QEXHtmlEngine <server name> <client name> <host id> <host version> <extension id> <log level>
 //
-// The engine connects to the server name, registers the client name and calls clientEndpointIsAvailable. It then
-// loads the page, announces each frame with render, and calls clientBrowserInitialized once the page is ready.
+// The engine registers the client name and connects to the server name. It asks for the page's size and path, starts
+// loading the page and then calls clientEndpointIsAvailable. It announces each frame with render, and calls
+// clientBrowserInitialized once the page has loaded.
 //
 // Texts are UTF-8. A pair is a size, or a location measured from the bottom left of the view, in points.
 namespace html_engine {

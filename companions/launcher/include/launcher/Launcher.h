@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // The service-manager launcher, which the library loads at run time: it carries events between applications,
-// checks for updates and signs users in. Texts are UTF-8 and end in a zero. Those in a record belong to whoever
+// checks for updates and signs users in. This one has neither an update feed nor an identity provider, and those calls
+// answer a status that says so. Texts are UTF-8 and end in a zero. Those in a record belong to whoever
 // filled it, and the launcher's go back to it through the matching Free function. Any thread may call.
 extern "C" {
 
