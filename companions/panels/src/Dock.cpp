@@ -73,6 +73,7 @@ Dock::Dock(QMainWindow* mainWindow)
 Dock::~Dock()
 {
     Forget(this);
+    // The base class may still report a change of visibility as it is taken apart, when this part has gone.
     disconnect(this, &QDockWidget::visibilityChanged, this, nullptr);
 }
 

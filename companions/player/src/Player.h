@@ -37,7 +37,8 @@ public:
     YOLEError LoadComponent(const QString& folder);
     YOLEError CallExternalInterface(const QString& request, const char*& answer);
 
-    // Runs one of the operations that Prelude.js exports. The second form traces an exception and answers nothing.
+    // Runs one of the operations that Prelude.js exports. The second form traces an exception and answers nothing, and
+    // the third runs the operation from the event loop.
     Outcome Attempt(const char* operation, const QJSValueList& arguments);
     std::optional<QJSValue> Run(const char* operation, const QJSValueList& arguments);
     void RunLater(const char* operation, const QJSValueList& arguments);
