@@ -33,8 +33,10 @@ void DispatchEvent(const char* clientId, const EventData_* event, Status_* statu
 
 void CheckForUpdates(const char* appName, const char* updateUrl, const char* eTag, UpdateExtensionsData_* result)
 {
+    // A check that succeeds answers an entity tag, one that fails says why.
     const Status_ answer = Call(__func__, {appName, updateUrl, eTag});
-    *result = {answer.message, answer.code};
+    *result = answer.code == 0 ? UpdateExtensionsData_{answer.message, 0, nullptr}
+                               : UpdateExtensionsData_{nullptr, answer.code, answer.message};
 }
 
 Status_ YDMConnect(const char* callerId, int32_t flag)
@@ -76,6 +78,7 @@ void FreeEventData(EventData_* event)
 void FreeUpdateExtensionsData(UpdateExtensionsData_* result)
 {
     CurrentScriptedLauncher()->Free(result->eTag);
+    CurrentScriptedLauncher()->Free(result->statusMessage);
 }
 
 void Terminate2()

@@ -63,16 +63,19 @@ protected:
 
     void TearDown() override { m_host.Terminate(); }
 
-    // Whether a check was started, in which case this waits for its end.
-    bool Check(int64_t interval)
+    // Whether a check was started, in which case this waits until its end writes `ending` to the log.
+    bool Check(int64_t interval, std::string_view ending = "New extension were installed")
     {
         SetHarbexPreference(HarbexPreference::UserTqsUpdateCheckInterval, std::to_string(interval));
         TakeLog();
         Deliver(event::EVENT_TYPE_VORA_CHECK_TQS_UPDATE);
-        std::string log = TakeLog();
-        return log.find("Performing an check for extension updates against 'https://updates.example'") != log.npos &&
-               test::WaitUntil([&] { return (log += TakeLog()).find("New extension were installed") != log.npos; });
+        m_log = TakeLog();
+        return m_log.find("Performing an check for extension updates against 'https://updates.example'") !=
+                   m_log.npos &&
+               test::WaitUntil([&] { return (m_log += TakeLog()).find(ending) != m_log.npos; });
     }
+
+    std::string m_log;
 
     test::ScriptedLauncher m_launcher{m_host.root};
 };
@@ -94,6 +97,14 @@ TEST_F(UpdateTest, ChecksWhenDueAndKeepsTheLastEntityTag)
     m_launcher.On("CheckForUpdates", {0, ""});
     EXPECT_TRUE(Check(3600));
     EXPECT_EQ(GetLastTqsETag(), "new");
+}
+
+TEST_F(UpdateTest, AFailedCheckSaysSoAndNotThatExtensionsWereInstalled)
+{
+    m_launcher.On("CheckForUpdates", {7, "No update feed is available"});
+    EXPECT_TRUE(Check(3600, "The check for extension updates failed with 7: No update feed is available"));
+    EXPECT_THAT(m_log, testing::Not(HasSubstr("New extension were installed")));
+    EXPECT_EQ(GetLastTqsETag(), "old");
 }
 
 TEST_F(UpdateTest, NeedsTheAdministratorsLeaveAndAnAddress)

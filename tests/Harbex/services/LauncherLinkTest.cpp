@@ -19,7 +19,9 @@ class UpdateListener : public ICheckForUpdatesListener {
 public:
     void OnCheckForUpdates(IKZString* serviceId, IKZString* token, const UpdateExtensionsData& result) override
     {
-        answers.push_back(ToUTF8(IKZString::Format("%@ %@ %s %d", serviceId, token, result.eTag, result.statusCode)));
+        // The entity tag, the status and its message.
+        answers.push_back(ToUTF8(IKZString::Format("%@ %@ %s/%d/%s", serviceId, token, result.eTag, result.statusCode,
+                                                   result.statusMessage)));
     }
 
     std::vector<std::string> answers;
@@ -138,13 +140,13 @@ TEST_F(LauncherLinkTest, ThreadsMayOpenTheLauncherTogetherAndItIsClosedOnce)
 
 TEST_F(LauncherLinkTest, UpdateChecksAnswerUnderTheirOwnTokens)
 {
-    m_launcher.On("CheckForUpdates", {7, "new"});
+    m_launcher.On("CheckForUpdates", {7, "stale"});
     ASSERT_EQ(m_host.SetUp(), 0);
     const std::string first = Check(), second = Check();
 
     ASSERT_TRUE(WaitUntil([this] { return m_listener->answers.size() == 2; }));
     EXPECT_EQ(std::stoi(second), std::stoi(first) + 1);
-    EXPECT_THAT(m_listener->answers, UnorderedElementsAre("App " + first + " new 7", "App " + second + " new 7"));
+    EXPECT_THAT(m_listener->answers, UnorderedElementsAre("App " + first + " /7/stale", "App " + second + " /7/stale"));
     EXPECT_THAT(m_launcher.Calls("CheckForUpdates"), testing::Each(Texts{"App", "url", "old"}));
     EXPECT_EQ(FailureOf([this] { Service()->CheckForUpdates("App"_kz, nullptr, nullptr, m_listener); }),
               "40 General exception occurd in IDYServiceManager::CheckForUpdates");

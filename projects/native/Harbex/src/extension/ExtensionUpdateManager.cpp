@@ -22,6 +22,10 @@ public:
     {
         if (!result.eTag.empty())
             m_preferences->SetLastTqsETag(IKZString::Create(result.eTag));
+        // A check that failed installed nothing, and must not say otherwise.
+        if (result.statusCode != 0)
+            return LogWarn("The check for extension updates failed with %d: %s", result.statusCode,
+                           result.statusMessage.c_str());
         LogInfo("New extension were installed");
     }
 
