@@ -32,8 +32,12 @@ constexpr std::string_view kScreens =
 QByteArray PlatformName()
 {
     const int file = memfd_create("screens", MFD_CLOEXEC);
-    if (write(file, kScreens.data(), kScreens.size()) != std::ssize(kScreens))
+    if (file < 0)
         return "offscreen";
+    if (write(file, kScreens.data(), kScreens.size()) != std::ssize(kScreens)) {
+        close(file);
+        return "offscreen";
+    }
     return "offscreen:configfile=/proc/self/fd/" + QByteArray::number(file);
 }
 
