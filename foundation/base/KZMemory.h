@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/FreeWith.h"
+
 #include <cstddef>
-#include <memory>
 
 namespace kzfoundation::base {
 
@@ -11,10 +12,7 @@ void* KZCalloc(size_t size);
 void* KZRealloc(void* block, size_t size);
 void KZFree(void* block);
 
-struct KZFreeDeleter {
-    void operator()(void* block) const { KZFree(block); }
-};
-using HeapBlock = std::unique_ptr<void, KZFreeDeleter>;
+using HeapBlock = Owned<void, KZFree>;
 
 // Gives counted objects the C heap, so that a block filled earlier can become an object in place.
 class KZMemory {

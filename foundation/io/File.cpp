@@ -1,5 +1,6 @@
 #include "io/IKZFile.h"
 
+#include "base/FreeWith.h"
 #include "impl/StringUnits.h"
 #include "io/IKZChannel.h"
 #include "system/Posix.h"
@@ -115,8 +116,7 @@ IKZMutableList* IKZFile::ListChildren(const IKZString* path)
     std::string name = BoundedPathOf(path);
     char* const roots[] = {name.data(), nullptr};
     // The walk must not change the current folder, which belongs to the host.
-    const std::unique_ptr<FTS, int (*)(FTS*)> walk(fts_open(roots, FTS_COMFOLLOW | FTS_PHYSICAL | FTS_NOCHDIR, nullptr),
-                                                   fts_close);
+    const Owned<FTS, fts_close> walk(fts_open(roots, FTS_COMFOLLOW | FTS_PHYSICAL | FTS_NOCHDIR, nullptr));
     if (!walk)
         KZSysError::Throw(errno, "fts_open('%s') failed", name);
 

@@ -1,8 +1,10 @@
 #include "util/IKZStackTrace.h"
 
+#include "base/FreeWith.h"
 #include "impl/UTF16Builder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cxxabi.h>
 #include <execinfo.h>
 
@@ -24,7 +26,7 @@ public:
 
     void Describe(data::IKZStringAppender& out) const override
     {
-        const std::unique_ptr<char*[], KZFreeDeleter> symbols(backtrace_symbols(m_frames, m_count));
+        const Owned<char*[], std::free> symbols(backtrace_symbols(m_frames, m_count));
         for (int i = 0; symbols && i < m_count; ++i)
             out.AppendFormat("%s\n", symbols[i]);
     }
@@ -50,7 +52,7 @@ data::IKZString* Demangle(const char* name)
 
 void Demangle(const char* name, data::IKZStringAppender& out)
 {
-    const std::unique_ptr<char, KZFreeDeleter> readable(abi::__cxa_demangle(name, nullptr, nullptr, nullptr));
+    const Owned<char, std::free> readable(abi::__cxa_demangle(name, nullptr, nullptr, nullptr));
     out.Append(readable ? readable.get() : name);
 }
 
