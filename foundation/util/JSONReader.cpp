@@ -131,35 +131,33 @@ private:
     IKZList* ReadList(Nesting nesting)
     {
         IKZMutableList* list = IKZMutableList::Create();
-        char16_t token = ReadToken();
-        if (token == ']')
-            return list;
-        list->Add(ReadValue(token, nesting));
-        while ((token = ReadToken()) == ',')
-            list->Add(ReadValue(ReadToken(), nesting));
-        Expect(token == ']', "Bad JSON list");
+        ReadItems(']', "Bad JSON list", [&](char16_t first) { list->Add(ReadValue(first, nesting)); });
         return list;
     }
 
     IKZMap* ReadMap(Nesting nesting)
     {
         IKZMutableMap* map = IKZMutableMap::Create();
-        char16_t token = ReadToken();
-        if (token == '}')
-            return map;
-        ReadPair(token, map, nesting);
-        while ((token = ReadToken()) == ',')
-            ReadPair(ReadToken(), map, nesting);
-        Expect(token == '}', "Bad JSON map pair");
+        ReadItems('}', "Bad JSON map pair", [&](char16_t first) {
+            Expect(first == '"', "Bad JSON map key");
+            IKZString* key = ReadString();
+            Expect(ReadToken() == ':', "Bad JSON map value");
+            map->Add(key, ReadValue(ReadToken(), nesting));
+        });
         return map;
     }
 
-    void ReadPair(char16_t first, IKZMutableMap* map, Nesting nesting)
+    // The items of a list or a map, separated by commas, up to `close`. Each item is read from its first character.
+    template <class ReadItem>
+    void ReadItems(char16_t close, const char* message, ReadItem readItem)
     {
-        Expect(first == '"', "Bad JSON map key");
-        IKZString* key = ReadString();
-        Expect(ReadToken() == ':', "Bad JSON map value");
-        map->Add(key, ReadValue(ReadToken(), nesting));
+        char16_t token = ReadToken();
+        if (token == close)
+            return;
+        readItem(token);
+        while ((token = ReadToken()) == ',')
+            readItem(ReadToken());
+        Expect(token == close, message);
     }
 
     std::u16string_view m_rest;
