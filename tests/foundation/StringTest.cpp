@@ -44,6 +44,7 @@ TEST_F(StringTest, LiteralsKeepTheirIdentityHoweverManyThereAre)
 {
     static std::deque<std::string> texts;
     std::vector<IKZString*> literals;
+    literals.reserve(2000);
     for (int i = 0; i < 2000; ++i)
         literals.push_back(IKZString::Literal(texts.emplace_back("literal " + std::to_string(i)).c_str()));
     for (int i = 0; i < 2000; ++i) {

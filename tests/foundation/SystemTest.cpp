@@ -18,9 +18,10 @@ bool s_hasCloseRange = true;
 
 } // namespace
 
-extern "C" int __real_close_range(unsigned first, unsigned last, int flags);
+// The linker's --wrap=close_range sends the program's calls to the second of these and names the real one the first.
+extern "C" int __real_close_range(unsigned first, unsigned last, int flags); // NOLINT(bugprone-reserved-identifier)
 
-extern "C" int __wrap_close_range(unsigned first, unsigned last, int flags)
+extern "C" int __wrap_close_range(unsigned first, unsigned last, int flags) // NOLINT(bugprone-reserved-identifier)
 {
     return s_hasCloseRange ? __real_close_range(first, last, flags) : -1;
 }

@@ -29,6 +29,7 @@ TEST_F(ThreadTest, MonitorsExcludeOneAnotherPerObject)
     int counters[3] = {};
     IKZString* shared = IKZString::Create("shared");
     std::vector<IKZThread*> threads;
+    threads.reserve(6);
     for (int i = 0; i < 6; ++i) {
         threads.push_back(Start([&] {
             for (int round = 0; round < 3000; ++round) {
