@@ -51,7 +51,7 @@ public:
         return Check(Uninterrupted([&] { return read(m_descriptor, buffer, size); }), "read() failed");
     }
 
-    // A peer that has gone gives an exception, not SIGPIPE.
+    // A socket whose peer has gone gives an exception, not SIGPIPE. A pipe without a reader still raises it.
     size_t Write(const void* bytes, size_t size) override
     {
         const auto call = [&] {
