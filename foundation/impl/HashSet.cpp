@@ -98,7 +98,8 @@ bool HashSet::Remove(const IKZType* object)
 
 void HashSet::Clear()
 {
-    std::exchange(*this, HashSet(m_slots.size()));
+    // The members go last, so that their destructors find the table whole.
+    const HashSet removed = std::exchange(*this, HashSet(m_slots.size()));
 }
 
 void HashSet::GrowIfCrowded()
