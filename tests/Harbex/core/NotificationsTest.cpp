@@ -2,6 +2,7 @@
 #include "core/AsyncResponseTask.h"
 #include "event/IEventManager.h"
 #include "support/PreferenceFiles.h"
+#include "support/RecordingController.h"
 #include "support/TestHost.h"
 #include "support/Wait.h"
 
@@ -24,36 +25,6 @@ std::string Property(const std::string& id, const std::string& value)
     return R"(<property id=")" + id + R"(">)" + value + "</property>";
 }
 
-// Keeps what is sent to player content. It fails for the extension "broken".
-struct RecordingController final : IStageManagerController {
-    HarbexErrorCode CallExternalInterface(IKZString* id, IKZString* request, const char**) override
-    {
-        sent.push_back(ToUTF8(id) + ": " + ToUTF8(request));
-        return id->Equals("broken"_kz) ? HarbexErrorCode_systemError : HarbexErrorCode_success;
-    }
-
-    HarbexErrorCode LoadExtension(IKZString*, IKZString*) override { return {}; }
-    HarbexErrorCode UnloadExtension(IKZString*) override { return {}; }
-    HarbexErrorCode HandleExternalInterfaceCall(IKZString*, const char**) override { return {}; }
-    std::set<Service*> CheckLoadingQueue(IKZString*) override { return {}; }
-    IKZString* GetPendingStageManagerId() override { return {}; }
-    bool HasStageManager(IKZString*) override { return {}; }
-    IKZString* CreateStageManagerId() override { return {}; }
-
-    std::vector<std::string> sent;
-};
-
-// The running library's services, with that controller in place of its own.
-struct RecordingContext final : IServiceContext {
-    IService* GetService(IKZString* id) override
-    {
-        return id->Equals(IStageManagerController::ID) ? controller.Get()
-                                                       : IHarbex::GetInstance()->GetServiceContext()->GetService(id);
-    }
-
-    KZRef<RecordingController> controller = MakeRef<RecordingController>();
-};
-
 struct Notifications : Test {
     void SetUp() override
     {
@@ -69,7 +40,7 @@ struct Notifications : Test {
     }
 
     test::TestHost host;
-    KZRef<RecordingContext> context = MakeRef<RecordingContext>();
+    KZRef<test::RecordingContext> context = MakeRef<test::RecordingContext>();
     std::vector<std::string>& sent = context->controller->sent;
 };
 
