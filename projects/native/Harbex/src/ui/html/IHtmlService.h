@@ -5,12 +5,10 @@
 
 namespace vora::services::ui::html {
 
-inline IKZString* const IHtmlService_ID = "vora::services::ui::html::IHtmlService"_kz;
-
 // Keeps the HTML extensions that are running, each in an engine process of its own. Main thread only.
 class IHtmlService : public core::IService {
 public:
-    static inline IKZString* const ID = IHtmlService_ID;
+    static inline IKZString* const ID = "vora::services::ui::html::IHtmlService"_kz;
 
     static KZRef<IHtmlService> Create(HarbexExtensionUnloadPolicy unloadPolicy);
 
