@@ -132,7 +132,7 @@ private:
     QApplication m_application{m_argumentCount, nullptr};
 
 protected:
-    std::optional<OwnPlayer> player{std::in_place};
+    std::unique_ptr<OwnPlayer> player = std::make_unique<OwnPlayer>();
 };
 
 TEST_F(BridgeTest, ScriptUsesNativeObjects)

@@ -42,7 +42,7 @@ fs::path PlayerTest::WriteExtension(const fs::path& folder, ExtensionFields fiel
 
 fs::path PlayerTest::Install(const ExtensionFields& fields, const std::string& script)
 {
-    const fs::path folder = InstallExtension(host.root, fields);
+    fs::path folder = InstallExtension(host.root, fields);
     WriteExtension(folder, fields, script);
     SignFolder(folder);
     return folder;

@@ -204,7 +204,7 @@ TEST_F(PlayerWindowTest, ContentReadsAndSetsItsWindow)
 
     Ask("a", "stage.visible = true");
     const Area centred = display.WaitForWindow("a").value();
-    EXPECT_NEAR(centred.Center().x, Display::kWidth / 2, 10);
+    EXPECT_NEAR(centred.Center().x, Display::kWidth / 2.0, 10);
     Ask("a", "stage.resize(300.9, 0)");
     EXPECT_TRUE(WaitUntil([&] { return display.FindWindow("a") == Area{centred.x, centred.y, 300, 400}; }));
 

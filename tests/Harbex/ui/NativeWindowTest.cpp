@@ -72,7 +72,7 @@ TEST_F(NativeWindowTest, OpensInTheMiddleAndKeepsItsTopLeftWhenTheContentGrows)
 {
     ASSERT_TRUE(Open({HarbexWindowType_Modeless}));
     const Bounds bounds = window->GetWindowBounds();
-    EXPECT_EQ(bounds, (Bounds{(display.kWidth - 240) / 2, (display.kHeight - 160) / 2, 240, 160}));
+    EXPECT_EQ(bounds, (Bounds{(display.kWidth - 240) / 2.0, (display.kHeight - 160) / 2.0, 240, 160}));
     EXPECT_FALSE(window->IsWindowVisible());
 
     const test::Area area = Show();
