@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Harbex.h"
+#include "HarbexHost.h"
 #include "core/IService.h"
 #include "ui/html/ClientEndpoint.h"
 

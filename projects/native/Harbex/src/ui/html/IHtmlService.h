@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Harbex.h"
+#include "HarbexHost.h"
 #include "core/IService.h"
 
 namespace vora::services::ui::html {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Harbex.h"
+#include "HarbexSkin.h"
 #include "core/Foundation.h"
 #include "event/Event.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HarbexHost.h"
+#include "HarbexErrors.h"
 #include "core/IService.h"
 #include "host/Service.h"
 
