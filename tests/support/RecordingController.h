@@ -10,7 +10,6 @@
 namespace test {
 
 using vora::IKZString;
-using vora::KZRef;
 
 // Keeps what the library sends to player content, as "id: request". It fails for the extension "broken".
 class RecordingController final : public vora::internal::IStageManagerController {
@@ -18,7 +17,7 @@ public:
     HarbexErrorCode CallExternalInterface(IKZString* id, IKZString* request, const char**) override
     {
         sent.push_back(vora::ToUTF8(id) + ": " + vora::ToUTF8(request));
-        return id->Equals(vora::IKZString::Create("broken")) ? HarbexErrorCode_systemError : HarbexErrorCode_success;
+        return id->Equals(IKZString::Create("broken")) ? HarbexErrorCode_systemError : HarbexErrorCode_success;
     }
 
     HarbexErrorCode LoadExtension(IKZString*, IKZString*) override { return {}; }
@@ -42,7 +41,7 @@ public:
         return vora::internal::IHarbex::GetInstance()->GetServiceContext()->GetService(id);
     }
 
-    const KZRef<RecordingController> controller = vora::MakeRef<RecordingController>();
+    const vora::KZRef<RecordingController> controller = vora::MakeRef<RecordingController>();
 };
 
 } // namespace test
