@@ -135,6 +135,23 @@ TEST_F(ManifestTest, AValidManifestYieldsOnlyWhatSuitsTheHostAndIsComplete)
         EXPECT_EQ(Read(edit)->GetExtensions()->Count(), 1) << edit.replacement;
 }
 
+TEST_F(ManifestTest, ElementsAndAttributesInANamespaceAreNotTheFormats)
+{
+    const std::string text = test::ManifestText({.id = "a"});
+    const std::string foreign[] = {
+        Replaced(text, "<ExtensionList>", "<ExtensionList xmlns='urn:x'>"),
+        Replaced(Replaced(text, "<ExtensionList>", "<x:ExtensionList xmlns:x='urn:x'>"), "</ExtensionList>",
+                 "</x:ExtensionList>"),
+        Replaced(text, "<DispatchInfo>", "<DispatchInfo xmlns='urn:x'>"),
+        Replaced(text, "<LocaleList>", "<LocaleList xmlns='urn:x'>"),
+        Replaced(text, "Name=\"TestHost\"", "x:Name='TestHost' xmlns:x='urn:x'"),
+        Replaced(text, "Id=\"a\" Version", "x:Id='a' xmlns:x='urn:x' Version"),
+    };
+    for (const std::string& manifest : foreign)
+        EXPECT_EQ(Read(manifest)->GetExtensions()->Count(), 0) << manifest;
+    EXPECT_EQ(Read(Replaced(text, "<ExtensionList>", "<ExtensionList xmlns:x='urn:x'>"))->GetExtensions()->Count(), 1);
+}
+
 TEST_F(ManifestTest, LocalisesValuesThatNameAKey)
 {
     const auto menu = [this](const char* text) {

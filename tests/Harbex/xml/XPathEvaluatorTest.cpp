@@ -96,6 +96,18 @@ TEST_F(XPathEvaluatorTest, NodesAreWalkedReadAndDumped)
     EXPECT_THROW(root->GetParent(), KZNullPtr);
 }
 
+TEST_F(XPathEvaluatorTest, WalkingSelectsWhatAQueryOfTheNameWould)
+{
+    IXPathNode* root = Root("<a xmlns:p='urn:p' p:n='1'><E xmlns='urn:x' n='2'>1</E><p:E>2</p:E><E>3</E></a>");
+
+    EXPECT_THAT(Values(root->GetChildren("E"_kz)), ElementsAre("3"));
+    EXPECT_THAT(Values(root->Evaluate("E"_kz)->GetNodes()), ElementsAre("3"));
+    EXPECT_EQ(ToUTF8(root->GetChild("E"_kz)->GetStringValue()), "3");
+    EXPECT_FALSE(root->GetAttribute("n"_kz)->IsValid());
+    EXPECT_TRUE(root->Evaluate("@n"_kz)->GetNodes()->IsEmpty());
+    EXPECT_EQ(ToUTF8(Root("<a xmlns:p='urn:p' p:n='1' n='2'/>")->GetAttribute("n"_kz)->GetStringValue()), "2");
+}
+
 TEST_F(XPathEvaluatorTest, WhatIsMissingAnswersHarmlessly)
 {
     IXPathNode* missing = Root("<a/>")->GetChild("b"_kz)->GetText()->GetAttribute("c"_kz);

@@ -44,7 +44,8 @@ public:
 };
 
 // An element, attribute or text. The invalid node answers null for every value and itself for every node.
-// Walking with GetChild, GetChildren and GetAttribute is much quicker than a query.
+// Walking with GetChild, GetChildren and GetAttribute is much quicker than a query, and selects what the query of the
+// name would: elements and attributes in no namespace.
 class IXPathNode : public IXPathEvaluator {
 public:
     // A name and a value that belong to no document; invalid without a value.

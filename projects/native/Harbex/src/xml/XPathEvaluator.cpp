@@ -27,10 +27,11 @@ IKZString* TakeFromXml(xmlChar* text)
     return FromXml(text);
 }
 
-// The first element of that name from `node` on.
+// The first element of that name from `node` on. A name without a prefix in a query names an element in no
+// namespace, and so does this, whatever prefix or default namespace the document declares.
 xmlNode* FindElement(xmlNode* node, const char* name)
 {
-    while (node && (node->type != XML_ELEMENT_NODE || !xmlStrEqual(node->name, ToXml(name))))
+    while (node && (node->type != XML_ELEMENT_NODE || node->ns || !xmlStrEqual(node->name, ToXml(name))))
         node = node->next;
     return node;
 }
@@ -114,7 +115,8 @@ public:
     IXPathNode* GetParent() override { return m_evaluator->Wrap(m_node->parent); }
     IXPathNode* GetAttribute(IKZString* name) override
     {
-        IKZString* value = TakeFromXml(xmlGetProp(m_node, ToXml(name->CString())));
+        // As "@name" in a query, an attribute in no namespace.
+        IKZString* value = TakeFromXml(xmlGetNoNsProp(m_node, ToXml(name->CString())));
         return value ? Attribute(name, value) : InvalidNode();
     }
     IXPathNode* GetChild(IKZString* name) override
