@@ -3,8 +3,14 @@
 #include "services/SkelwinUtil.h"
 #include "support/PreferenceFiles.h"
 #include "support/TestHost.h"
+#include "support/Wait.h"
 
+#include <algorithm>
+#include <csignal>
 #include <gmock/gmock.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vora::services::skelwin {
 namespace {
@@ -83,6 +89,73 @@ TEST_F(UsageReportingTest, TheSearchFollowsNoLinkIntoAFolder)
 
     fs::create_directories(application / "a/b/X.framework");
     EXPECT_EQ(search(), application / "a/b/X.framework");
+}
+
+std::string Found(const fs::path& executable)
+{
+    return SkelwinUtil::FindFramework(IKZString::Create(executable.string()));
+}
+
+TEST_F(UsageReportingTest, TheSearchStaysInTheApplicationsOwnFolder)
+{
+    const TempFolder root;
+    for (const char* framework : {"Host.app/Contents/Frameworks/Lumbrel.framework", "usr/lib/host/Lumbrel.framework",
+                                  "opt/host/lib/Lumbrel.framework", "opt/host/Lumbrel.framework"})
+        fs::create_directories(root / framework);
+    EXPECT_EQ(Found(root / "Host.app/Contents/MacOS/host"), root / "Host.app/Contents/Frameworks/Lumbrel.framework");
+    EXPECT_EQ(Found(root / "usr/bin/host"), "");
+    EXPECT_EQ(Found(root / "opt/host/host"), root / "opt/host/Lumbrel.framework");
+    EXPECT_EQ(Found(root / "opt/host/bin/host"), "");
+}
+
+// Runs the search in a child process of an ordinary user, and answers what it logged.
+std::string SearchAsOrdinaryUser(const fs::path& executable)
+{
+    const TempFolder folder;
+    const fs::path log = folder / "search.log";
+    const pid_t child = fork();
+    if (child == 0) {
+        const AutoReleasePoolScope pool;
+        IKZLog::SetLog(IKZLog::Create(IKZString::Create(log.string()), false));
+        IKZLog::GetLog()->SetLevel(IKZLog::kAll);
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(2);
+        _exit(Found(executable).empty() ? 0 : 1);
+    }
+    int status = -1;
+    if (!WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; })) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return ReadFile(log);
+}
+
+TEST_F(UsageReportingTest, AFolderThatCannotBeReadEndsTheSearchWithOneError)
+{
+    const TempFolder root;
+    fs::permissions(root.Path(), fs::perms::all);
+    for (const char* unreadable : {"bin/a", "bin/b"}) {
+        fs::create_directories(root / unreadable);
+        fs::permissions(root / unreadable, fs::perms::none);
+    }
+    const std::string log = SearchAsOrdinaryUser(root / "bin/host");
+    EXPECT_THAT(log, HasSubstr("Can't find Skelwin library.("));
+    EXPECT_EQ(std::ranges::count(log, '\n'), 1) << log;
+    for (const char* unreadable : {"bin/a", "bin/b"})
+        fs::permissions(root / unreadable, fs::perms::owner_all);
+}
+
+TEST_F(UsageReportingTest, TheSearchGivesUpInAFolderThatHoldsMoreThanAnApplication)
+{
+    const TempFolder root;
+    fs::permissions(root.Path(), fs::perms::all);
+    for (int folder = 0; folder < SkelwinUtil::kMostFolders + 10; ++folder)
+        fs::create_directories(root / "bin" / std::to_string(folder) / "Lumbrel.framework.unused");
+    const std::string log = SearchAsOrdinaryUser(root / "bin/host");
+    EXPECT_THAT(log, HasSubstr("Can't find Skelwin library.(Gave up looking for Lumbrel.framework after 256 folders"));
+    EXPECT_EQ(std::ranges::count(log, '\n'), 1) << log;
 }
 
 } // namespace

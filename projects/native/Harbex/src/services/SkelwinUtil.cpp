@@ -16,25 +16,43 @@ bool IsFolderAndNoLink(IKZString* path)
     return lstat(path->CString(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// A folder that cannot be read counts as empty, so that the search goes on.
-IKZList* ChildrenOf(IKZString* folder)
+// The executable of an application bundle lies in Contents/MacOS, and its frameworks somewhere in Contents. Any other
+// executable may lie in a system folder such as /usr/bin, whose parent is no part of the host.
+IKZString* SearchFolderOf(IKZString* executable)
 {
-    try {
-        return IKZFile::ListChildren(folder);
-    } catch (const IKZException& exception) {
-        LogFailure(exception);
-        return nullptr;
-    }
+    IKZString* folder = IKZFile::DirName(executable);
+    IKZString* contents = IKZFile::DirName(folder);
+    const bool isBundle =
+        IKZFile::BaseName(folder)->Equals("MacOS"_kz) && IKZFile::BaseName(contents)->Equals("Contents"_kz);
+    return isBundle ? contents : folder;
 }
 
-// An application keeps its executable in Contents/MacOS, and its frameworks somewhere in Contents.
-IKZString* SearchApplication()
-{
-    IKZString* name = "Lumbrel.framework"_kz;
-    IKZString* contents = IKZFile::DirName(IKZFile::DirName(IKZEnvironment::Get()->ExecutablePath()));
-    IKZString* nearest = IKZFile::Join(contents, name);
-    return IKZFile::Exists(nearest) ? nearest : SkelwinUtil::FindLibrary(contents, name);
-}
+// Depth first, opening at most SkelwinUtil::kMostFolders folders.
+class LibrarySearch {
+public:
+    explicit LibrarySearch(IKZString* name) : m_name(name) {}
+
+    IKZString* Find(IKZString* folder)
+    {
+        if (IKZFile::BaseName(folder)->Trim()->Equals(m_name))
+            return folder;
+        if (!IsFolderAndNoLink(folder))
+            return nullptr;
+        if (++m_folders > SkelwinUtil::kMostFolders) {
+            KZOutOfRange::Throw("Gave up looking for %@ after %d folders, at %@", m_name, SkelwinUtil::kMostFolders,
+                                folder);
+        }
+        for (IKZString* child : Each<IKZString>(IKZFile::ListChildren(folder))) {
+            if (IKZString* found = Find(IKZFile::Join(folder, child)))
+                return found;
+        }
+        return nullptr;
+    }
+
+private:
+    IKZString* m_name;
+    int m_folders = 0;
+};
 
 template <class Function>
 bool Resolve(const platform::Bundle& bundle, const char* name, Function*& function)
@@ -50,24 +68,29 @@ std::string SkelwinUtil::GetSkelwinLibPath()
     static std::string s_path;
     try {
         if (s_path.empty())
-            s_path = ToUTF8(SearchApplication());
+            s_path = FindFramework(IKZEnvironment::Get()->ExecutablePath());
     } catch (const IKZException& exception) {
         LogFailure(exception);
     }
     return s_path;
 }
 
+std::string SkelwinUtil::FindFramework(IKZString* executable)
+{
+    IKZString* name = "Lumbrel.framework"_kz;
+    try {
+        IKZString* folder = SearchFolderOf(executable);
+        IKZString* nearest = IKZFile::Join(folder, name);
+        return ToUTF8(IKZFile::Exists(nearest) ? nearest : FindLibrary(folder, name));
+    } catch (const IKZException& exception) {
+        LogFailure(exception);
+        return {};
+    }
+}
+
 IKZString* SkelwinUtil::FindLibrary(IKZString* folder, IKZString* name)
 {
-    if (IKZFile::BaseName(folder)->Trim()->Equals(name))
-        return folder;
-    if (!IsFolderAndNoLink(folder))
-        return nullptr;
-    for (IKZString* child : Each<IKZString>(ChildrenOf(folder))) {
-        if (IKZString* found = FindLibrary(IKZFile::Join(folder, child), name))
-            return found;
-    }
-    return nullptr;
+    return LibrarySearch(name).Find(folder);
 }
 
 std::unique_ptr<SkelwinFramework> SkelwinUtil::LoadLibAndFunctions(const std::string& path)

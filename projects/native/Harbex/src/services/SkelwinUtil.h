@@ -24,10 +24,16 @@ struct SkelwinFramework {
 
 class SkelwinUtil {
 public:
+    // The most folders that a search opens: more than an application holds, and far less than a system prefix.
+    static constexpr int kMostFolders = 256;
+
     // Where the host application keeps the framework; empty when it has none.
     static std::string GetSkelwinLibPath();
+    // The same for the application whose executable is at that path. A failed search is logged as one error.
+    static std::string FindFramework(IKZString* executable);
 
     // The first entry of that name at or below `folder`, depth first, or null. Links are not followed into folders.
+    // A folder that cannot be read, or more than kMostFolders of them, ends the search with the foundation's error.
     static IKZString* FindLibrary(IKZString* folder, IKZString* name);
 
     // Null unless the framework loads and has all its functions.
