@@ -33,8 +33,8 @@ int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         fuzz::Require(main.string().starts_with(ToUTF8(found->GetBasePath())), "the main file is in the folder");
     }
     const auto cache = MakeRef<test::TrickleChannel>();
-    IExtensionManifestSerializer::Serializer()->Serialize(IKZList::Create({manifest}), cache);
-    fuzz::Require(IExtensionManifestSerializer::Serializer()->Deserialize(cache)->Count() == 1,
-                  "the cache holds the manifest");
+    auto* serializer = IExtensionManifestSerializer::Serializer(IKZMap::Create({"Host_Name"_kz, "TestHost"_kz}));
+    serializer->Serialize(IKZList::Create({manifest}), cache);
+    fuzz::Require(serializer->Deserialize(cache)->Count() == 1, "the cache holds the manifest");
     return 0;
 }

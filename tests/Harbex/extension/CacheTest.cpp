@@ -134,6 +134,33 @@ TEST_F(CacheTest, FollowsTheModificationDatesOfTheManifests)
     EXPECT_THAT(Start(), ElementsAre("b"));
 }
 
+TEST_F(CacheTest, AStartFromTheCacheRegistersWhatAColdStartWould)
+{
+    const std::string manifest = Replaced(test::ManifestText({.id = "a"}), "<Host Name=\"TestHost\">",
+                                          "<Host Name='TestHost' Version='[12,13)'/><Host Name='Test/Host'>");
+    test::WriteFile(Install({.id = "a"}) / "vora/manifest.xml", Replaced(manifest, "All", "en_US"));
+    const auto startBothWays = [this] {
+        const Texts warm = Start();
+        fs::remove_all(CacheFile().parent_path());
+        EXPECT_EQ(Start(), warm) << m_host.data.appName << " " << m_host.data.appVersion << " " << m_host.data.locale;
+        return warm;
+    };
+
+    // Each host but the first of the other name shares its cache's name with the host before it.
+    EXPECT_THAT(startBothWays(), ElementsAre("a"));
+    m_host.data.locale = "de_DE";
+    EXPECT_THAT(startBothWays(), IsEmpty());
+    m_host.data.locale = "en_US";
+    EXPECT_THAT(startBothWays(), ElementsAre("a"));
+    m_host.data.appVersion = "12_3.4";
+    EXPECT_THAT(startBothWays(), IsEmpty());
+    m_host.data.appVersion = "1.0";
+    m_host.data.appName = "Test/Host";
+    EXPECT_THAT(startBothWays(), ElementsAre("a"));
+    m_host.data.appName = "Test_Host";
+    EXPECT_THAT(startBothWays(), IsEmpty());
+}
+
 TEST_F(CacheTest, StaysInItsFolderWhateverTheHostIsCalled)
 {
     Install({.id = "a", .host = "../Host"});

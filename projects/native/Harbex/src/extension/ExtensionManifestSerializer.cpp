@@ -237,10 +237,15 @@ IExtensionManifest* ReadCachedManifest(const IKZMap* map)
 
 class ExtensionManifestSerializer final : public IExtensionManifestSerializer {
 public:
+    explicit ExtensionManifestSerializer(IKZMap* host) : m_host(KZNullPtr::CheckNotNull(host)) {}
+
     void SerializeToFile(IKZList* manifests, IKZString* path) override;
     IKZList* DeserializeFromFile(IKZString* path) override;
     void Serialize(IKZList* manifests, IKZChannel* channel) override;
     IKZList* Deserialize(IKZChannel* channel) override;
+
+private:
+    KZRef<IKZMap> m_host;
 };
 
 void ExtensionManifestSerializer::SerializeToFile(IKZList* manifests, IKZString* path)
@@ -271,7 +276,9 @@ void ExtensionManifestSerializer::Serialize(IKZList* manifests, IKZChannel* chan
     IKZList* content = ListOf<IExtensionManifest>(KZNullPtr::CheckNotNull(manifests), ToMap);
     IKZChannel* writer = IKZBufferedWriter::Create(channel, kBufferSize);
     IKZSerializer::Create(writer, writer)
-        ->Serialize(MapOf({{"Serializer_Version"_kz, kFormatVersion}, {"Serializer_Content"_kz, content}}));
+        ->Serialize(MapOf({{"Serializer_Version"_kz, kFormatVersion},
+                           {"Serializer_Host"_kz, m_host},
+                           {"Serializer_Content"_kz, content}}));
     writer->Close();
 }
 
@@ -286,14 +293,16 @@ IKZList* ExtensionManifestSerializer::Deserialize(IKZChannel* channel)
         KZIllegalArgument::Throw("The serialized content was serialized with a different version (found %@, current %@",
                                  version, kFormatVersion);
     }
+    if (!m_host->Equals(Optional<IKZMap>(root, "Serializer_Host"_kz)))
+        return nullptr;
     return ReadList(Required<IKZList>(root, "Serializer_Content"_kz), ReadCachedManifest);
 }
 
 } // namespace
 
-IExtensionManifestSerializer* IExtensionManifestSerializer::Serializer()
+IExtensionManifestSerializer* IExtensionManifestSerializer::Serializer(IKZMap* host)
 {
-    return MakeAutoReleased<ExtensionManifestSerializer>();
+    return MakeAutoReleased<ExtensionManifestSerializer>(host);
 }
 
 } // namespace vora::extension

@@ -2,6 +2,7 @@
 
 #include "extension/IExtensionManifestFactory.h"
 #include "extension/IExtensionManifestSerializer.h"
+#include "host/IEnvironment.h"
 
 #include <map>
 #include <string>
@@ -22,9 +23,23 @@ void LogFolderErrors(IKZString* folder, const Step& step)
     }
 }
 
+// Everything besides the manifests that the readers' verdicts depend on. The cache's file name holds only some of it,
+// and not always apart: the versions "1.2" and "1_2" give one name.
+IKZMap* HostOf(IServiceContext* context)
+{
+    auto* environment = context->GetService<services::host::IEnvironment>();
+    return IKZMap::Create({"Host_Name"_kz, environment->GetAppName(), "Host_Version"_kz, environment->GetAppVersion(),
+                           "Host_Locale"_kz, environment->GetLocale(), "Host_UserInterfaceLocale"_kz,
+                           environment->GetUserInterfaceLocale(), "Runtime_Version"_kz,
+                           environment->GetRuntimeVersion(), "Library_Version"_kz, environment->GetLibraryVersion()});
+}
+
 class ManifestFinder {
 public:
-    ManifestFinder(IServiceContext* context, IKZString* cachePath) : m_context(context), m_cachePath(cachePath) {}
+    ManifestFinder(IServiceContext* context, IKZString* cachePath)
+        : m_context(context), m_cachePath(cachePath), m_host(HostOf(context))
+    {
+    }
 
     IKZList* Find(IKZList* lookupFolders)
     {
@@ -44,9 +59,11 @@ private:
     {
         try {
             AutoReleasePoolScope pool;
-            if (IKZFile::Exists(m_cachePath))
-                TakeCached(IExtensionManifestSerializer::Serializer()->DeserializeFromFile(m_cachePath));
-            return;
+            if (!IKZFile::Exists(m_cachePath))
+                return;
+            if (IKZList* manifests = IExtensionManifestSerializer::Serializer(m_host)->DeserializeFromFile(m_cachePath))
+                return TakeCached(manifests);
+            LogInfo("The cache file at %@ was made for another host, locale or runtime", m_cachePath);
         } catch (const KZException& error) {
             LogError("An error occurred while trying to read the cache file at %@: %@", m_cachePath,
                      error.GetMessage());
@@ -118,7 +135,7 @@ private:
     {
         try {
             AutoReleasePoolScope pool;
-            IExtensionManifestSerializer::Serializer()->SerializeToFile(manifests, m_cachePath);
+            IExtensionManifestSerializer::Serializer(m_host)->SerializeToFile(manifests, m_cachePath);
         } catch (const KZException& error) {
             LogError("An error occurred while trying to persisting the cache file at %@: %@", m_cachePath,
                      error.GetMessage());
@@ -129,6 +146,7 @@ private:
 
     IServiceContext* m_context;
     IKZString* m_cachePath;
+    IKZMap* m_host;
     // The path map's order depends on the order of insertion. Cached manifests wait here until the scan reaches
     // them, so that a start from the cache settles ties and numbers menu items as a cold one does.
     std::map<std::string, KZRef<IExtensionManifest>> m_cached;
