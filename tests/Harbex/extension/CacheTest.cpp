@@ -134,6 +134,30 @@ TEST_F(CacheTest, FollowsTheModificationDatesOfTheManifests)
     EXPECT_THAT(Start(), ElementsAre("b"));
 }
 
+TEST_F(CacheTest, FollowsThePropertiesFilesThatLocaliseTheManifests)
+{
+    const fs::path locale = Install({.id = "a", .menu = "%menu", .extensionData = "%data"}) / "locale";
+    const auto start = [this] {
+        Start();
+        const Service* record = m_host.Record("a");
+        return record ? record->name + " " + record->defaultExtensionData : "none";
+    };
+
+    test::WriteFile(locale / "messages.properties", "menu=Generic\ndata=<a>");
+    EXPECT_EQ(start(), "none");
+    test::WriteFile(locale / "en_US/messages.properties", "menu=American\ndata=<b/>");
+    EXPECT_EQ(start(), "American <ExtensionData><b/></ExtensionData>");
+    const auto date = fs::last_write_time(locale / "en_US/messages.properties");
+    test::WriteFile(locale / "en_US/messages.properties", "menu=Changed\ndata=<b/>");
+    fs::last_write_time(locale / "en_US/messages.properties", date + std::chrono::seconds(2));
+    EXPECT_EQ(start(), "Changed <ExtensionData><b/></ExtensionData>");
+    fs::remove(locale / "en_US/messages.properties");
+    EXPECT_EQ(start(), "none");
+    EXPECT_THAT(TakeLog(), Not(HasSubstr("ExtensionManifest in cache is still the same")));
+    EXPECT_EQ(start(), "none");
+    EXPECT_THAT(TakeLog(), HasSubstr("ExtensionManifest in cache is still the same"));
+}
+
 TEST_F(CacheTest, AStartFromTheCacheRegistersWhatAColdStartWould)
 {
     const std::string manifest = Replaced(test::ManifestText({.id = "a"}), "<Host Name=\"TestHost\">",

@@ -20,6 +20,7 @@ public:
     bool IsValid() const override { return m_fields.valid; }
     IKZString* GetExtensionManifestPath() const override { return m_fields.extensionManifestPath; }
     IKZDate* GetModDate() const override { return m_fields.modDate; }
+    const Localization& GetLocalization() const override { return m_fields.localization; }
 
 private:
     Fields m_fields;
@@ -34,6 +35,15 @@ IKZDate* LastModifiedOrEpoch(IKZString* path)
     }
 }
 
+IExtensionManifest::Localization LocalizationOrNone(IKZString* manifestPath, IKZString* locale)
+{
+    try {
+        return IExtensionManifest::LocalizationOf(manifestPath, locale);
+    } catch (const KZException&) {
+        return {};
+    }
+}
+
 } // namespace
 
 IExtensionManifest* IExtensionManifest::ExtensionManifest(Fields fields)
@@ -41,11 +51,19 @@ IExtensionManifest* IExtensionManifest::ExtensionManifest(Fields fields)
     return MakeAutoReleased<extension::ExtensionManifest>(std::move(fields));
 }
 
-IExtensionManifest* IExtensionManifest::InvalidExtensionManifest(IKZString* manifestPath)
+// The failure may have come from localising it, so it stands until the properties file changes too.
+IExtensionManifest* IExtensionManifest::InvalidExtensionManifest(IKZString* manifestPath, IKZString* locale)
 {
     return ExtensionManifest({.extensions = IKZList::EmptyList(),
                               .extensionManifestPath = manifestPath,
-                              .modDate = LastModifiedOrEpoch(manifestPath)});
+                              .modDate = LastModifiedOrEpoch(manifestPath),
+                              .localization = LocalizationOrNone(manifestPath, locale)});
+}
+
+IExtensionManifest::Localization IExtensionManifest::LocalizationOf(IKZString* manifestPath, IKZString* locale)
+{
+    IKZString* path = IExtension::GetPropertiesPath(IKZFile::DirName(IKZFile::DirName(manifestPath)), locale);
+    return {path, path ? IKZFile::LastModified(path) : nullptr};
 }
 
 } // namespace vora::extension

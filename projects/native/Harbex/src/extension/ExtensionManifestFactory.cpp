@@ -3,6 +3,7 @@
 #include "core/ResourceUtility.h"
 #include "extension/Elements.h"
 #include "extension/ManifestReader.h"
+#include "host/IEnvironment.h"
 
 namespace vora::extension {
 
@@ -16,6 +17,12 @@ IExtensionManifest* ReadDocument(IServiceContext* context, IKZString* path, xml:
     if (!format)
         KZIllegalArgument::Throw("Unsupported Manifest version '%@' in '%@'", ToUTF8(version), path);
     return ReadManifest(context, path, root, *format);
+}
+
+IExtensionManifest* Invalid(IServiceContext* context, IKZString* path)
+{
+    IKZString* locale = context->GetService<services::host::IEnvironment>()->GetUserInterfaceLocale();
+    return IExtensionManifest::InvalidExtensionManifest(path, locale);
 }
 
 } // namespace
@@ -34,7 +41,7 @@ IExtensionManifest* IExtensionManifestFactory::ExtensionManifestFromFile(IServic
     } catch (...) {
         LogError("An error occurred while trying to access the extensions manifest at %@: General error", manifestPath);
     }
-    return IExtensionManifest::InvalidExtensionManifest(manifestPath);
+    return Invalid(context, manifestPath);
 }
 
 IExtensionManifest* IExtensionManifestFactory::ExtensionManifestFromContent(IServiceContext* context,
@@ -50,7 +57,7 @@ IExtensionManifest* IExtensionManifestFactory::ExtensionManifestFromContent(ISer
     } catch (...) {
         LogError("An unknown error occurred while creating the ExtensionManifest");
     }
-    return IExtensionManifest::InvalidExtensionManifest(manifestPath);
+    return Invalid(context, manifestPath);
 }
 
 } // namespace vora::extension

@@ -118,6 +118,8 @@ IKZMap* ToMap(const IExtensionManifest* manifest)
         {"ExtensionManifest_Valid"_kz, IKZBool::Create(manifest->IsValid())},
         {"ExtensionManifest_ExtensionManifestPath"_kz, manifest->GetExtensionManifestPath()},
         {"ExtensionManifest_ModDate"_kz, manifest->GetModDate()},
+        {"ExtensionManifest_PropertiesPath"_kz, manifest->GetLocalization().propertiesPath},
+        {"ExtensionManifest_PropertiesModDate"_kz, manifest->GetLocalization().propertiesModDate},
     });
 }
 
@@ -232,6 +234,8 @@ IExtensionManifest* ReadCachedManifest(const IKZMap* map)
         .valid = Required<IKZBool>(map, "ExtensionManifest_Valid"_kz)->Value(),
         .extensionManifestPath = Optional<IKZString>(map, "ExtensionManifest_ExtensionManifestPath"_kz),
         .modDate = Optional<IKZDate>(map, "ExtensionManifest_ModDate"_kz),
+        .localization = {Optional<IKZString>(map, "ExtensionManifest_PropertiesPath"_kz),
+                         Optional<IKZDate>(map, "ExtensionManifest_PropertiesModDate"_kz)},
     });
 }
 

@@ -25,19 +25,27 @@ void LogFolderErrors(IKZString* folder, const Step& step)
 
 // Everything besides the manifests that the readers' verdicts depend on. The cache's file name holds only some of it,
 // and not always apart: the versions "1.2" and "1_2" give one name.
-IKZMap* HostOf(IServiceContext* context)
+IKZMap* HostOf(services::host::IEnvironment* environment)
 {
-    auto* environment = context->GetService<services::host::IEnvironment>();
     return IKZMap::Create({"Host_Name"_kz, environment->GetAppName(), "Host_Version"_kz, environment->GetAppVersion(),
                            "Host_Locale"_kz, environment->GetLocale(), "Host_UserInterfaceLocale"_kz,
                            environment->GetUserInterfaceLocale(), "Runtime_Version"_kz,
                            environment->GetRuntimeVersion(), "Library_Version"_kz, environment->GetLibraryVersion()});
 }
 
+// In whole milliseconds, which is what the cache keeps. Null stands for a file that is not there.
+bool IsSameDate(const IKZDate* first, const IKZDate* second)
+{
+    return first && second ? first->Milliseconds() == second->Milliseconds() : first == second;
+}
+
 class ManifestFinder {
 public:
     ManifestFinder(IServiceContext* context, IKZString* cachePath)
-        : m_context(context), m_cachePath(cachePath), m_host(HostOf(context))
+        : m_context(context),
+          m_environment(context->GetService<services::host::IEnvironment>()),
+          m_cachePath(cachePath),
+          m_host(HostOf(m_environment))
     {
     }
 
@@ -110,7 +118,7 @@ private:
         const auto cached = m_cached.extract(ToUTF8(path));
         if (!cached) {
             LogDebug("No cached ExtensionManifest found, creating new (%@).", path);
-        } else if (cached.mapped()->GetModDate()->Milliseconds() != IKZFile::LastModified(path)->Milliseconds()) {
+        } else if (HasChanged(cached.mapped(), path)) {
             LogDebug("ExtensionManifest in file system has changed, replace the cached (%@).", path);
         } else {
             LogDebug("ExtensionManifest in cache is still the same (%@).", path);
@@ -118,6 +126,16 @@ private:
         }
         m_changed = true;
         return IExtensionManifestFactory::ExtensionManifestFromFile(m_context, path);
+    }
+
+    // The texts of a manifest come from its properties file as well.
+    bool HasChanged(const IExtensionManifest* cached, IKZString* path) const
+    {
+        const auto& then = cached->GetLocalization();
+        const auto now = IExtensionManifest::LocalizationOf(path, m_environment->GetUserInterfaceLocale());
+        return !IsSameDate(cached->GetModDate(), IKZFile::LastModified(path)) ||
+               !AreEqual(then.propertiesPath, now.propertiesPath) ||
+               !IsSameDate(then.propertiesModDate, now.propertiesModDate);
     }
 
     // A cached manifest that the scan did not come by counts for as long as its file exists.
@@ -145,6 +163,7 @@ private:
     }
 
     IServiceContext* m_context;
+    services::host::IEnvironment* m_environment;
     IKZString* m_cachePath;
     IKZMap* m_host;
     // The path map's order depends on the order of insertion. Cached manifests wait here until the scan reaches

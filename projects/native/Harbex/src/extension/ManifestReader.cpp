@@ -55,8 +55,8 @@ public:
           m_path(path),
           m_basePath(IKZFile::DirName(IKZFile::DirName(path))),
           m_modDate(IKZFile::LastModified(path)),
-          m_dispatchInfoReader(format, context->GetService<ILocalizationService>(),
-                               IExtension::GetPropertiesPath(m_basePath, m_environment->GetUserInterfaceLocale())),
+          m_localization(IExtensionManifest::LocalizationOf(path, m_environment->GetUserInterfaceLocale())),
+          m_dispatchInfoReader(format, context->GetService<ILocalizationService>(), m_localization.propertiesPath),
           m_root(root),
           m_requirements(m_root / "ExecutionEnvironment"_kz),
           m_bundleId(RequiredAttribute("ExtensionBundleId"_kz)),
@@ -75,7 +75,8 @@ public:
                                                       .extensions = mismatch ? IKZList::EmptyList() : ReadExtensions(),
                                                       .valid = true,
                                                       .extensionManifestPath = m_path,
-                                                      .modDate = m_modDate});
+                                                      .modDate = m_modDate,
+                                                      .localization = m_localization});
     }
 
 private:
@@ -182,6 +183,7 @@ private:
     IKZString* m_path;
     IKZString* m_basePath;
     IKZDate* m_modDate;
+    IExtensionManifest::Localization m_localization;
     DispatchInfoReader m_dispatchInfoReader;
     Elements m_root;
     Elements m_requirements;
