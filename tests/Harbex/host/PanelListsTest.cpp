@@ -150,6 +150,11 @@ TEST_F(PanelLists, AListOfUnusableItemsKeepsThePreviousPanels)
     EXPECT_EQ(SetMovie(".zbn"), 25);
     EXPECT_THAT(host.calls, IsEmpty());
     EXPECT_THAT(host.Log(), HasSubstr("Invalid HTML path : '/no/such.html'. Skipping extension."));
+
+    // The refused list leaves the pages in place, so the movies go beside them.
+    ASSERT_EQ(SetMovie("M.zbn"), 0);
+    EXPECT_THAT(menu, ElementsAre("Kept", "---", "M"));
+    EXPECT_THAT(host.Calls("UnregisterExtension"), IsEmpty());
 }
 
 TEST_F(PanelLists, OnlyARefusedMenuFailsTheCall)
