@@ -71,6 +71,9 @@ TEST_F(DebugHandlerTest, OneSessionAtATimeAddsItsExtensionsAndTakesOnlyThemAway)
     WriteFile(InstallExtension(m_host.root, {.id = "installed"}) / "index.html", "");
     ASSERT_EQ(m_host.SetUp(), 0);
     WriteFile(m_projects / "invalid.xml", "<other/>");
+    m_host.onRegisterExtension = [](const char* id, auto...) {
+        return id == std::string_view("refused") ? HarbexErrorCode_unknown : HarbexErrorCode_success;
+    };
 
     Start({Project("a")}, {}, "OtherHost");
     Send(event::EVENT_TYPE_VORA_START_DEBUG, "<startDebug>");
@@ -78,7 +81,7 @@ TEST_F(DebugHandlerTest, OneSessionAtATimeAddsItsExtensionsAndTakesOnlyThemAway)
     EXPECT_THAT(Known(), ElementsAre("installed"));
 
     Start({m_projects / "missing.xml", m_projects / "invalid.xml/below", m_projects / "invalid.xml", Project("a"),
-           Project("b")});
+           Project("refused"), Project("b")});
     Start({Project("c")});
     Stop("OtherHost");
     EXPECT_THAT(Known(), ElementsAre("a*", "b*", "installed"));
