@@ -159,8 +159,10 @@ TEST_F(StageManagerTest, HtmlAndRemovedExtensionsGetNoStageManager)
     Install({.id = "a"});
     Start();
     host.AddRecord("page", HarbexExtensionPlayerType_Html).loaded = true;
-    for (const std::string id : {"page", "removed", "a"})
-        Dispatch("com.orvel.vora.events.ExtensionUnloaded", "<E><Id>" + id + "</Id></E>");
+    for (const std::string type : {"ExtensionLoaded", "ExtensionUnloaded"}) {
+        for (const std::string id : {"page", "removed", "a"})
+            Dispatch("com.orvel.vora.events." + type, "<E><Id>" + id + "</Id></E>");
+    }
     Dispatch("com.orvel.vora.events.ExtensionLoaded", "<E/>");
     RunPending();
     EXPECT_THAT(host.Calls("EngineAllocated"), IsEmpty());
