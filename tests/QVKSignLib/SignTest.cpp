@@ -49,6 +49,7 @@ TEST_F(SignTest, WritesThePackageFormat)
 
     const std::string names = Shell(R"(unzip -Z1 "$1")", {m_package});
     EXPECT_THAT(names, StartsWith("mimetype\n"));
+    EXPECT_THAT(names, EndsWith("\nMETA-INF/signatures.xml\n"));
     EXPECT_THAT(names, Not(HasSubstr("desktop.ini")));
     EXPECT_EQ(Shell(R"(unzip -p "$1" mimetype)", {m_package}), "application/vnd.orvel.ulvo-xnf-package+zip");
     EXPECT_EQ(Shell(R"(unzip -p "$1" lib)", {m_package}), "js");

@@ -64,6 +64,14 @@ TEST_F(VerifyTest, GivesUpOnARowOfLinksThatNothingCouldOpen)
     EXPECT_EQ(Status(), 50);
 }
 
+TEST_F(VerifyTest, AFolderIsVerifiedWhereItIs)
+{
+    ASSERT_EQ(Sign(), 0);
+    RefuseTempFolders();
+    EXPECT_EQ(Status(), 0);
+    EXPECT_EQ(Verify(m_package).status, 13);
+}
+
 TEST_F(VerifyTest, AFailureLeavesTheRecordEmpty)
 {
     WriteFile(m_folder / "index.html", "changed");
