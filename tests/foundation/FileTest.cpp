@@ -166,8 +166,14 @@ TEST_F(FileTest, TextReadersFindTheEncodingAndEveryKindOfLineEnd)
         {"\x20\xAC", IKZTextReader::kUTF16BE, "€"},
         {"\xFF\xFE", IKZTextReader::kOneBytePerUnit, "ÿþ"},
     };
-    for (const auto& [bytes, hint, line] : cases)
-        EXPECT_THAT(Lines(IKZTextReader::Create(MakeAutoReleased<TrickleChannel>(bytes), hint)), ElementsAre(line));
+    // A byte at a time, the mark still decides: the reader waits for three bytes before it chooses.
+    for (const size_t step : {1, 3}) {
+        for (const auto& [bytes, hint, line] : cases) {
+            EXPECT_THAT(Lines(IKZTextReader::Create(MakeAutoReleased<TrickleChannel>(bytes, step), hint)),
+                        ElementsAre(line))
+                << step;
+        }
+    }
 }
 
 } // namespace

@@ -7,21 +7,21 @@
 
 namespace test {
 
-// Bytes in memory that move at most three at a time, as those of a pipe may.
+// Bytes in memory that move at most `step` at a time, as those of a pipe may.
 class TrickleChannel final : public kzfoundation::io::IKZChannel {
 public:
-    explicit TrickleChannel(std::string content = {}) : bytes(std::move(content)) {}
+    explicit TrickleChannel(std::string content = {}, size_t step = 3) : bytes(std::move(content)), m_step(step) {}
 
     size_t Read(void* buffer, size_t size) override
     {
-        const size_t count = bytes.copy(static_cast<char*>(buffer), std::min<size_t>(size, 3), m_position);
+        const size_t count = bytes.copy(static_cast<char*>(buffer), std::min(size, m_step), m_position);
         m_position += count;
         return count;
     }
 
     size_t Write(const void* buffer, size_t size) override
     {
-        size = std::min<size_t>(size, 3);
+        size = std::min(size, m_step);
         bytes.append(static_cast<const char*>(buffer), size);
         return size;
     }
@@ -33,6 +33,7 @@ public:
     std::string bytes;
 
 private:
+    size_t m_step;
     size_t m_position = 0;
 };
 
