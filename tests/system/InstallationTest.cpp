@@ -11,11 +11,18 @@ namespace {
 using namespace testing;
 using namespace test;
 
+// With ITERATE it turns the main loop once, as a host without Qt does.
 constexpr const char* kProgram = R"(
 #include <Harbex.h>
 #include <stdio.h>
+#ifdef ITERATE
+#include <glib.h>
+#endif
 int main(void)
 {
+#ifdef ITERATE
+    g_main_context_iteration(NULL, FALSE);
+#endif
     unsigned long major, minor, micro;
     HarbexGetVersion(&major, &minor, &micro);
     printf("%lu.%lu.%lu %s", major, minor, micro, VERSION2);
@@ -93,8 +100,8 @@ TEST(Installation, AHostBuildsAgainstTheStageAndAgainstAnInstalledCopy)
         EXPECT_EQ(Succeed({build / "host"}), "4.0.2 Version 2.0");
 
         const ScopedVariable packages("PKG_CONFIG_PATH", prefix / "lib/pkgconfig");
-        Succeed({"sh", "-c", R"(cc $CFLAGS "$0" -o "$1" $(pkg-config --cflags --libs harbex))", folder / "host/host.c",
-                 build / "plain"});
+        Succeed({"sh", "-c", R"(cc $CFLAGS -DITERATE "$0" -o "$1" $(pkg-config --cflags --libs harbex))",
+                 folder / "host/host.c", build / "plain"});
         EXPECT_EQ(Succeed({build / "plain"}), "4.0.2 Version 2.0");
     }
 }
