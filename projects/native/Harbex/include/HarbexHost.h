@@ -44,8 +44,9 @@ HARBEX_ENUM(PlayerOptions){
     PlayerOptions_Debug = 1,
 };
 
-// Every callback may be NULL. They are called on the main thread, and what they are given is the library's and valid
-// during the call unless a comment says otherwise. A field that is newer than `version` is never read.
+// Every callback may be NULL, but without RegisterExtension no extension is registered, and without SetMenu HarbexSetup
+// fails with 23 once an extension has a menu item. They are called on the main thread, and what they are given is the
+// library's and valid during the call unless a comment says otherwise. A field newer than `version` is never read.
 typedef struct HarbexHostData {
     int32_t version;
     const char* appName;                  // Required. Manifests name their hosts by it.
