@@ -2,12 +2,18 @@
 
 #include "Player.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
 namespace yole {
 
 constexpr int kTextMargin = 12;
+
+bool HasApplication()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 StageView::StageView(Stage& stage) : m_stage(stage)
 {
@@ -62,7 +68,8 @@ Stage::~Stage()
         m_player->Stages().Remove(m_id);
         m_player->RunLater("stageClosed", {m_id});
     }
-    delete m_view;
+    if (HasApplication())
+        delete m_view;
 }
 
 void Stage::SetLook(const StageLook& look)

@@ -13,6 +13,10 @@ namespace yole {
 class Player;
 class Stage;
 
+// Whether there is an application object for stages to show in. A host's goes at the end of its main, and the widgets
+// that are left then can no longer be deleted.
+bool HasApplication();
+
 // A colour that is not valid leaves the application's own.
 struct StageLook {
     QString text;

@@ -3,7 +3,7 @@
 #include "Stage.h"
 #include "WithPlayer.h"
 
-#include <QApplication>
+#include <QString>
 
 using namespace yole;
 
@@ -47,7 +47,7 @@ OrvlYOLEStage* YOLEStageCreate(const YOLEStageArgs* args)
     if (!args || args->version != kYOLEStageArgsVersion || s_initializations == 0)
         return nullptr;
     std::shared_ptr<Player> parent = Player::Find(args->parentPlayer);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || (args->parentPlayer && !parent))
+    if (!HasApplication() || (args->parentPlayer && !parent))
         return nullptr;
     return new Stage(std::move(parent), args->isDebug);
 }
