@@ -17,6 +17,14 @@ namespace {
 std::vector<QPointer<QObject>> s_disposed;
 int s_guardCount = 0;
 
+// Views that outlast the host's application object, which takes the means of deleting them along. They stay with the
+// process, which is ending.
+std::vector<QObject*>& Abandoned()
+{
+    static auto& s_abandoned = *new std::vector<QObject*>;
+    return s_abandoned;
+}
+
 void DeleteDisposed()
 {
     if (s_guardCount > 0 || !HasApplication())
@@ -86,8 +94,10 @@ void Dispose(QObject* object)
 
 void DisposeView(ViewHandle view)
 {
-    if (!view || !HasApplication())
+    if (!view)
         return;
+    if (!HasApplication())
+        return Abandoned().push_back(ToWidget(view));
     Dispose(ToWidget(view));
     ToWidget(view)->hide();
 }

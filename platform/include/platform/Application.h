@@ -14,7 +14,8 @@ namespace platform {
 bool IsLeftMouseButtonDown();
 
 // Hides a view and deletes it on a later pass of the main loop, once no DisposalGuard is alive. The toolkit's own
-// deferred deletion would never happen in a host that runs the main loop without it.
+// deferred deletion would never happen in a host that runs the main loop without it. A view that outlasts the host's
+// application object is kept as it is.
 void DisposeView(ViewHandle view);
 
 // Held while an event handler calls out. What it calls may dispose of the very view that has the event and then run a
