@@ -4,6 +4,7 @@
 #include "support/SignedPackage.h"
 #include "support/Wait.h"
 
+#include <array>
 #include <iostream>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@ namespace test {
 namespace {
 
 const std::string kNobody = "65534";
+// What the host needs of the installation, for pages and for player content.
+constexpr std::array kEntries{"lib", "html", "player", "StageManager"};
 
 } // namespace
 
@@ -30,8 +33,8 @@ fs::path HostProcess::Install(const std::string& id, const std::string& type) co
 
 void HostProcess::Start(Kind kind)
 {
-    m_root.Install("lib");
-    m_root.Install("html");
+    for (const char* entry : kEntries)
+        m_root.Install(entry);
     fs::create_directory(SocketFolder());
     fs::permissions(SocketFolder(), fs::perms::owner_all);
     const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", SocketFolder());
@@ -52,7 +55,7 @@ Arguments HostProcess::AsOrdinaryUser(const fs::path& program) const
     fs::create_directory(copies);
     for (const std::string& file : Arguments{program, HARBEX_LIBRARY, PANELS_LIBRARY, std::getenv("LOCPATH")})
         fs::copy(file, copies, fs::copy_options::recursive);
-    for (const char* entry : {"lib", "html"}) {
+    for (const char* entry : kEntries) {
         const fs::path link = m_root.SystemServiceFolder() / entry;
         const fs::path target = fs::canonical(link);
         fs::remove(link);

@@ -15,5 +15,5 @@ int main(int argc, char** argv)
     if (StartHost(&window, [] { QApplication::exit(); }) != HarbexErrorCode_success)
         return 1;
     QApplication::exec();
-    return HarbexTerminate();
+    return EndHost();
 }

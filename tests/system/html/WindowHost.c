@@ -4,6 +4,7 @@
 
 #include <glib-unix.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@ static HarbexUIColor s_color = {.type = HarbexColorType_RGB, .rgbColor = {0, 0, 
 static HarbexSkinInfo s_skin = {12, "Sans", &s_color, &s_color};
 static void* s_mainWindow;
 static void (*s_quit)(void);
+static int s_leaveStatus = -1;
 // From an extension's id to its palette.
 static GHashTable* s_palettes;
 
@@ -23,6 +25,7 @@ static HarbexErrorCode RegisterExtension(const char* id, const char* type, Harbe
 static HarbexErrorCode GetHostCapabilities(HarbexHostCapabilities* out)
 {
     out->SUPPORT_HTML_EXTENSIONS = true;
+    out->DELEGATE_YOLE_ENGINE = true;
     return HarbexErrorCode_success;
 }
 
@@ -91,6 +94,11 @@ static int Obey(const char* command, const char* argument)
         return Unload(argument);
     if (strcmp(command, "tell") == 0)
         return HarbexDispatchEvent(&(HarbexEvent){"test.told", HarbexEventScope_Application, "TestHost", "", argument});
+    if (strcmp(command, "leave") == 0) {
+        s_leaveStatus = atoi(argument);
+        s_quit();
+        return 0;
+    }
     if (strcmp(command, "green") == 0) {
         s_color.rgbColor.green = (float)atoi(argument);
         return HarbexNotifyStateChange(NULL, &(HarbexStateChangeData){HarbexReskin, NULL, &s_skin});
@@ -142,4 +150,9 @@ HarbexErrorCode StartHost(void* mainWindow, void (*quit)(void))
     HarbexAddEventListener("com.orvel.vora.events.ExtensionUnloaded", PrintEvent, "unloaded");
     printf("one half is %.1f\n", 0.5);
     return result;
+}
+
+int EndHost(void)
+{
+    return s_leaveStatus >= 0 ? s_leaveStatus : HarbexTerminate();
 }

@@ -4,5 +4,8 @@
 
 #include <Harbex.h>
 
-// `mainWindow` is a QMainWindow, or NULL for floating palettes. `quit` is called when the input ends.
+// `mainWindow` is a QMainWindow, or NULL for floating palettes. `quit` is called when the input ends and on the
+// command "leave", and main then returns EndHost().
 HARBEX_EXTERN HarbexErrorCode StartHost(void* mainWindow, void (*quit)(void));
+// The result of HarbexTerminate; or after "leave N", N, with the library left set up as a careless host leaves it.
+HARBEX_EXTERN int EndHost(void);

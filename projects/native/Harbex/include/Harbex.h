@@ -24,6 +24,8 @@ HARBEX_EXTERN HarbexErrorCode HarbexSetup(const HarbexHostData* hostData, const 
                                           int64_t isApplicationOffline);
 
 // Unloads every extension, forgets every listener and drops undelivered events. HarbexSetup may then be called again.
+// A process that ends without it has the library shut down as the thread that set it up exits, before any static
+// object goes.
 // [main thread, but not from inside a callback of HarbexHostData]
 HARBEX_EXTERN HarbexErrorCode HarbexTerminate(void);
 

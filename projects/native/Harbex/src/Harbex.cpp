@@ -12,8 +12,6 @@
 #include "host/UrlRequests.h"
 #include "services/IYDMService.h"
 
-#include <cstdlib>
-
 using namespace vora;
 using namespace vora::internal;
 
@@ -32,11 +30,17 @@ void ShutDown()
     }
 }
 
-// For a host that ends without HarbexTerminate. Being registered after set-up, this runs before the destructors of the
-// statics that set-up has made.
-void ShutDownAtExit()
+// For a host that ends without HarbexTerminate. The exiting thread's own objects go before any static object and any
+// function given to atexit, so the library stops while everything that it has used since set-up is still there: the
+// toolkit's statics made at the first window, and the library's own made at first use. Set-up is on that thread, which
+// also keeps the library loaded until it ends.
+struct ShutDownAtExit {
+    ~ShutDownAtExit() { Quietly(ShutDown); }
+};
+
+void ShutDownAtExitOfThisThread()
 {
-    [[maybe_unused]] static const int registered = std::atexit(ShutDown);
+    [[maybe_unused]] thread_local const ShutDownAtExit atExit;
 }
 
 template <class Work>
@@ -74,7 +78,7 @@ HarbexErrorCode HarbexSetup(const HarbexHostData* hostData, const HarbexSkinInfo
         HarbexException::Assert(!gHarbexInstance, HarbexErrorCode_multipleSetupCallsNotAllowed, "%s",
                                 kMsgSetupCalledAgain);
         gHarbexInstance = IHarbex::Create(hostData, skinInfo, isApplicationOffline == 1);
-        ShutDownAtExit();
+        ShutDownAtExitOfThisThread();
         return HarbexErrorCode_success;
     });
     if (result != HarbexErrorCode_success)
