@@ -1,4 +1,5 @@
 #include "launcher/Launcher.h"
+#include "platform/SocketFolder.h"
 #include "support/Process.h"
 #include "support/TestRoot.h"
 #include "support/Wait.h"
@@ -55,6 +56,21 @@ protected:
 
     fs::path SocketFolder() const { return m_root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events"; }
 
+    // A connection to the peer's socket, over which the test may send whatever it likes.
+    platform::Descriptor ConnectTo(const Process& peer) const
+    {
+        const std::optional folder = platform::SocketFolder::Open(SocketFolder());
+        for (const fs::directory_entry& entry : fs::directory_iterator(SocketFolder())) {
+            if (const std::string name = entry.path().filename(); name.starts_with(std::to_string(peer.Id()) + "-")) {
+                platform::Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+                EXPECT_EQ(folder->Connect(socket, name), 0);
+                return socket;
+            }
+        }
+        ADD_FAILURE() << "no socket of " << peer.Id();
+        return platform::Descriptor();
+    }
+
     TestRoot m_root;
 
 private:
@@ -100,6 +116,31 @@ TEST_F(LauncherTest, TerminationHandsOverTheLastEventButWaitsForNoStoppedPeer)
 
     EXPECT_EQ(RunProgram({LAUNCHER_PEER, "leaving", "800000"}).exitCode, 0);
     EXPECT_TRUE(Hears("leaving", {std::string(800'000, 'x')}));
+}
+
+TEST_F(LauncherTest, APeerThatSendsMoreThanAnyEventWithoutASeparatorIsCutOffAndTheOthersAreStillHeard)
+{
+    ASSERT_EQ(Register().code, 0);
+    const auto listener = StartPeer("listener");
+    const platform::Descriptor broken = ConnectTo(*listener);
+    std::string before;
+    for (const char* field : {"ping", "0", "broken", "", "before"})
+        before.append(field).push_back('\0');
+    ASSERT_EQ(send(broken.Get(), before.data(), before.size(), MSG_NOSIGNAL), ssize_t(before.size()));
+
+    // Twice the largest event, unless the listener hangs up sooner.
+    constexpr size_t kTooMuch = 128 << 20;
+    const std::string field(1 << 20, 'x');
+    size_t sent = 0;
+    for (ssize_t count = 0; sent < kTooMuch && count >= 0; sent += std::max<ssize_t>(count, 0))
+        count = send(broken.Get(), field.data(), field.size(), MSG_NOSIGNAL);
+    EXPECT_LT(sent, kTooMuch);
+
+    EXPECT_TRUE(listener->WaitForOutput("WARN"));
+    ASSERT_EQ(Ping("after"), 0);
+    EXPECT_TRUE(Hears("listener", {"before", "after"}));
+    const std::string output = listener->Output();
+    EXPECT_EQ(std::ranges::count(output, '\n'), 2) << output; // The status line and one warning.
 }
 
 TEST_F(LauncherTest, LeavesNothingBehindAndClearsAwayWhatTheDeadLeft)

@@ -1,6 +1,7 @@
 #include "EventBus.h"
 
 #include "Check.h"
+#include "util/IKZLog.h"
 
 #include <algorithm>
 #include <sys/eventfd.h>
@@ -41,7 +42,7 @@ void EventBus::Subscribe(Receiver receiver)
 void EventBus::Broadcast(const Message& message)
 {
     const auto bytes = std::make_shared<const std::string>(Encode(message));
-    if (bytes->size() > Outbox::kCapacity)
+    if (bytes->size() > kLargestMessage)
         throw std::length_error("The event is too large");
 
     const std::lock_guard lock(m_mutex);
@@ -108,7 +109,7 @@ void EventBus::Accept()
         m_inboxes.push_back({Descriptor(socket)});
 }
 
-// False once the sender has gone.
+// False once the sender has gone, or has sent what no sender sends.
 bool EventBus::Receive(Inbox& inbox)
 {
     char bytes[64 * 1024];
@@ -123,7 +124,10 @@ bool EventBus::Receive(Inbox& inbox)
         for (const Receiver& receiver : receivers)
             receiver(message);
     }
-    return true;
+    if (!inbox.decoder.IsBroken())
+        return true;
+    kzfoundation::util::LogWarn("Dropped a process that sent an event of more than %d bytes", kLargestMessage);
+    return false;
 }
 
 void EventBus::FlushOutboxes(const Sockets& watched)

@@ -15,13 +15,24 @@ std::string Encode(const Message& message)
 std::vector<Message> Decoder::Feed(std::string_view bytes)
 {
     std::vector<Message> complete;
-    for (size_t end; (end = bytes.find('\0')) != bytes.npos; bytes.remove_prefix(end + 1)) {
-        m_message[m_field].append(bytes.substr(0, end));
-        m_field = (m_field + 1) % kFieldCount;
-        if (m_field == 0)
+    while (!bytes.empty() && !m_isBroken) {
+        const size_t end = bytes.find('\0');
+        const std::string_view piece = bytes.substr(0, end);
+        const bool ends = end != bytes.npos;
+        // Checked before the field grows, so that no more than the largest message is ever held.
+        m_size += piece.size() + ends;
+        if (m_size > m_largestMessage) {
+            m_isBroken = true;
+            m_message = {};
+            break;
+        }
+        m_message[m_field].append(piece);
+        bytes.remove_prefix(piece.size() + ends);
+        if (ends && ++m_field == kFieldCount) {
             complete.push_back(std::exchange(m_message, {}));
+            m_field = m_size = 0;
+        }
     }
-    m_message[m_field].append(bytes);
     return complete;
 }
 

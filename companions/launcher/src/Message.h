@@ -11,17 +11,30 @@ namespace launcher {
 enum Field { kType, kScope, kAppId, kExtensionId, kData, kFieldCount };
 using Message = std::array<std::string, kFieldCount>;
 
+// The most bytes that a message takes on the wire. No sender sends a larger one.
+inline constexpr size_t kLargestMessage = 64 << 20;
+
 std::string Encode(const Message& message);
 
 // Puts messages together again from a stream, wherever it was cut.
 class Decoder {
 public:
-    // The messages that `bytes` complete.
+    Decoder() = default;
+    explicit Decoder(size_t largestMessage) : m_largestMessage(largestMessage) {}
+
+    // The messages that `bytes` complete. Once the stream is broken, nothing more.
     std::vector<Message> Feed(std::string_view bytes);
+    // Whether the stream ran on past the largest message without completing it, as no sender's does. What is kept of
+    // that message is let go.
+    bool IsBroken() const { return m_isBroken; }
 
 private:
+    size_t m_largestMessage = kLargestMessage;
     Message m_message;
     size_t m_field = 0;
+    // Of the message so far, with its separators.
+    size_t m_size = 0;
+    bool m_isBroken = false;
 };
 
 } // namespace launcher

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Message.h"
 #include "platform/Descriptor.h"
 
 #include <chrono>
@@ -16,6 +17,7 @@ class Outbox {
 public:
     // The most bytes that are kept for a receiver. It misses the messages that would exceed this.
     static constexpr size_t kCapacity = 64 << 20;
+    static_assert(kCapacity >= kLargestMessage, "Any message fits in");
 
     explicit Outbox(Descriptor socket) : m_socket(std::move(socket)) {}
 
