@@ -27,7 +27,7 @@ EventBus::~EventBus()
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        m_stopAt = std::chrono::steady_clock::now() + kHandOverTime;
     }
     Wake();
     m_thread.join();
@@ -77,7 +77,11 @@ void EventBus::Run()
 bool EventBus::IsFinished()
 {
     const std::lock_guard lock(m_mutex);
-    return m_stopping && std::ranges::none_of(m_outboxes, [](const auto& each) { return each.second.IsDraining(); });
+    if (!m_stopAt)
+        return false;
+    // A receiver that keeps taking a little could otherwise hold the end for as long as it likes.
+    return std::chrono::steady_clock::now() >= *m_stopAt ||
+           std::ranges::none_of(m_outboxes, [](const auto& each) { return each.second.IsDraining(); });
 }
 
 EventBus::Sockets EventBus::SocketsToWatch()
@@ -98,7 +102,7 @@ int EventBus::Timeout()
 {
     constexpr int kRetryMilliseconds = 100;
     const std::lock_guard lock(m_mutex);
-    return m_stopping || m_cannotAccept ? kRetryMilliseconds : -1;
+    return m_stopAt || m_cannotAccept ? kRetryMilliseconds : -1;
 }
 
 void EventBus::Accept()

@@ -4,10 +4,12 @@
 #include "Outbox.h"
 #include "Rendezvous.h"
 
+#include <chrono>
 #include <functional>
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <thread>
 
@@ -20,8 +22,12 @@ public:
     // Called on the thread of the bus.
     using Receiver = std::function<void(const Message&)>;
 
+    // The longest that the end waits for receivers to take what is still waiting for them.
+    static constexpr std::chrono::seconds kHandOverTime{3};
+
     EventBus();
-    // First hands over what is still waiting, to the processes that are taking it.
+    // First hands over what is still waiting, to the processes that are taking it, and drops what they have not taken
+    // in the time allowed.
     ~EventBus();
 
     void Subscribe(Receiver receiver);
@@ -49,7 +55,7 @@ private:
     std::mutex m_mutex;
     std::vector<Receiver> m_receivers;
     std::map<std::string, Outbox> m_outboxes;
-    bool m_stopping = false;
+    std::optional<std::chrono::steady_clock::time_point> m_stopAt;
 
     // Only the thread uses these two.
     std::list<Inbox> m_inboxes;

@@ -1,10 +1,13 @@
 #include "event/IEventManager.h"
 
 #include "event/IEventFactory.h"
+#include "platform/SocketFolder.h"
 #include "support/TestHost.h"
 #include "support/Wait.h"
 
+#include <condition_variable>
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace vora::event {
 namespace {
@@ -16,6 +19,59 @@ void Call(const Event* event, void* listener)
 {
     (*static_cast<Listener*>(listener))(*event);
 }
+
+// Another process of the user, which takes what it is sent 64 KB at a time with a pause before each, and so never
+// quite stalls.
+class SlowPeer {
+public:
+    explicit SlowPeer(const test::fs::path& events)
+    {
+        test::fs::create_directories(events);
+        const std::optional folder = platform::SocketFolder::Open(events);
+        EXPECT_TRUE(folder && folder->Bind(m_listener, "slow") == 0 && listen(m_listener.Get(), 1) == 0);
+        m_thread = std::thread(&SlowPeer::Run, this);
+    }
+
+    ~SlowPeer()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    size_t Received() const { return m_received; }
+    // Whether the sender has hung up.
+    bool HasEnded() const { return m_ended; }
+
+private:
+    void Run()
+    {
+        constexpr auto kPause = std::chrono::milliseconds(900);
+        std::unique_lock lock(m_mutex);
+        while (!m_ended && !m_wake.wait_for(lock, kPause, [this] { return m_stopping; })) {
+            if (!m_connection) {
+                m_connection = platform::Descriptor(accept4(m_listener.Get(), nullptr, nullptr, SOCK_NONBLOCK));
+                continue;
+            }
+            char bytes[64 << 10];
+            const ssize_t count = recv(m_connection.Get(), bytes, sizeof bytes, 0);
+            m_ended = count == 0 || (count < 0 && errno != EAGAIN);
+            m_received += std::max<ssize_t>(count, 0);
+        }
+    }
+
+    platform::Descriptor m_listener{socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
+    platform::Descriptor m_connection;
+    std::atomic<size_t> m_received = 0;
+    std::atomic<bool> m_ended = false;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
 
 class EventManagerTest : public testing::Test {
 protected:
@@ -131,6 +187,23 @@ TEST_F(EventManagerTest, EventsOfBothScopesArriveAsCopiesWithoutNullTexts)
         EXPECT_THAT(std::exchange(m_host.events, {}),
                     ElementsAre(testing::FieldsAre("a", scope, "", "extension", "<é/>")));
     }
+}
+
+TEST_F(EventManagerTest, TerminationWaitsOnlyBrieflyForAPeerThatTakesItsEventsSlowly)
+{
+    SlowPeer peer(m_host.root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events");
+    const std::string data(1 << 20, 'x');
+    const Event event{"a", GLOBAL, nullptr, nullptr, data.c_str()};
+    for (int count = 0; count < 3; ++count)
+        m_events->DispatchEvent(&event);
+    ASSERT_TRUE(test::WaitUntil([&] { return peer.Received() > 0; }));
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(m_host.Terminate(), 0);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 20) << "seconds";
+    EXPECT_TRUE(test::WaitUntil([&] { return peer.HasEnded(); }));
+    EXPECT_LT(peer.Received(), 3 * data.size());
 }
 
 TEST_F(EventManagerTest, TheFactoryEscapesWhatItPutsIntoItsEvents)

@@ -64,8 +64,8 @@ void FreeStatusData(Status_* status);
 void FreeEventData(EventData_* event);
 void FreeUpdateExtensionsData(UpdateExtensionsData_* result);
 
-// Ends every registration. When it returns, the launcher's threads have ended and it may be unloaded.
-// Not to be called from the event callback.
+// Ends every registration. Events that other processes have not taken within 3 seconds are dropped. When it returns,
+// the launcher's threads have ended and it may be unloaded. Not to be called from the event callback.
 void Terminate2();
 
 } // extern "C"
