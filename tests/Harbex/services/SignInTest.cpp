@@ -33,14 +33,14 @@ protected:
 TEST_F(SignInTest, EachCallReachesTheLauncherAndAnswersItsStatus)
 {
     m_launcher.On("YDMConnect", {0, "reference"});
-    m_launcher.On("YDMFetchAccounts", {11, "<accounts/>"});
+    m_launcher.On("YDMFetchAccounts", {0, "<accounts/>"});
     m_launcher.On("YDMFetchAccessToken", {12, "x"});
     m_launcher.On("YDMSetProxyCredentials", {13, "x"});
     m_launcher.On("YDMDisconnect", {14, "x"});
     const char *reference = nullptr, *accounts = nullptr;
 
     EXPECT_EQ(HarbexYDMConnect("caller", &reference), 0);
-    EXPECT_EQ(HarbexYDMFetchAccounts("caller", reference, "client", &accounts), 11);
+    EXPECT_EQ(HarbexYDMFetchAccounts("caller", reference, "client", &accounts), 0);
     EXPECT_EQ(HarbexYDMFetchAccessToken("caller", reference, "client", "secret", "user", OnToken, nullptr, "scope"),
               12);
     EXPECT_EQ(HarbexYDMSetProxyCredentials("caller", " name ", ""), 13);
@@ -58,12 +58,15 @@ TEST_F(SignInTest, EachCallReachesTheLauncherAndAnswersItsStatus)
         EXPECT_THAT(m_launcher.Calls(function), ElementsAre(arguments)) << function;
 }
 
-TEST_F(SignInTest, AFailedConnectionIsNotPassedOffAsAReference)
+TEST_F(SignInTest, AFailureIsNotPassedOffAsAReferenceOrAsAccounts)
 {
-    m_launcher.On("YDMConnect", {100, "no provider"});
-    const char* reference = nullptr;
+    m_launcher.On("YDMConnect", {100, "No identity provider is available"});
+    m_launcher.On("YDMFetchAccounts", {100, "No identity provider is available"});
+    const char *reference = nullptr, *accounts = nullptr;
     EXPECT_EQ(HarbexYDMConnect("caller", &reference), 100);
+    EXPECT_EQ(HarbexYDMFetchAccounts("caller", "reference", "client", &accounts), 100);
     EXPECT_STREQ(reference, "");
+    EXPECT_STREQ(accounts, "");
 }
 
 TEST_F(SignInTest, IncompleteRequestsAreNotSent)

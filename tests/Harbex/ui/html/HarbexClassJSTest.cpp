@@ -126,6 +126,8 @@ TEST_F(ScriptApi, PassesSignInCallsToTheLauncherAndDecodesItsToken)
     IKZString* reference = api.ydmConnect("a"_kz);
     EXPECT_EQ(ToUTF8(reference), "ref");
     EXPECT_EQ(ToUTF8(api.ydmFetchAccounts("a"_kz, reference, "client"_kz)), "accounts");
+    launcher.On("YDMFetchAccounts", {100, "No identity provider is available"});
+    EXPECT_EQ(ToUTF8(api.ydmFetchAccounts("a"_kz, reference, "client"_kz)), "");
     EXPECT_EQ(api.ydmFetchAccessToken("a"_kz, reference, "client"_kz, "secret"_kz, "user"_kz, ""_kz, "scope"_kz), 0);
     EXPECT_THAT(launcher.Calls("YDMFetchAccessToken"), ElementsAre(testing::IsSupersetOf({"ref", "secret", "scope"})));
     EXPECT_EQ(api.ydmDisconnect("a"_kz, reference), 7);

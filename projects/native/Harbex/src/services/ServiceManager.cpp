@@ -116,7 +116,7 @@ public:
     {
         Status status = Open().Call<decltype(::YDMFetchAccounts)>("YDMFetchAccounts", callerId.c_str(),
                                                                   reference.c_str(), clientId.c_str());
-        accounts = std::exchange(status.message, {});
+        accounts = status.code == 0 ? std::exchange(status.message, {}) : "";
         return status;
     }
 
