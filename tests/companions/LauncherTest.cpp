@@ -143,6 +143,26 @@ TEST_F(LauncherTest, APeerThatSendsMoreThanAnyEventWithoutASeparatorIsCutOffAndT
     EXPECT_EQ(std::ranges::count(output, '\n'), 2) << output; // The status line and one warning.
 }
 
+TEST_F(LauncherTest, AFolderThatOthersHaveFilledCostsAnEventNoMoreThanItsShareOfConnections)
+{
+    ASSERT_EQ(Register().code, 0);
+    // Sockets that listen and never take anything, as a process may leave them by mistake.
+    const std::optional folder = platform::SocketFolder::Open(SocketFolder());
+    std::vector<platform::Descriptor> squatters;
+    for (int index = 0; index < 1000; ++index) {
+        platform::Descriptor& socket = squatters.emplace_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        ASSERT_EQ(folder->Bind(socket, "squatter-" + std::to_string(index)), 0);
+        ASSERT_EQ(listen(socket.Get(), 1), 0);
+    }
+    RunPending();
+    const int descriptors = CountEntries("/proc/self/fd");
+
+    ASSERT_EQ(Ping("x"), 0);
+    EXPECT_TRUE(Hears("self", {"x"}));
+    // A connection to itself and one from it, and one to each of the others that it looks at.
+    EXPECT_LE(CountEntries("/proc/self/fd") - descriptors, 130);
+}
+
 TEST_F(LauncherTest, LeavesNothingBehindAndClearsAwayWhatTheDeadLeft)
 {
     StartPeer("killed").reset();

@@ -47,7 +47,8 @@ void EventBus::Broadcast(const Message& message)
 
     const std::lock_guard lock(m_mutex);
     for (const std::string& member : m_rendezvous.Members()) {
-        if (m_outboxes.contains(member))
+        // Those that have left the folder but not hung up count too.
+        if (m_outboxes.contains(member) || m_outboxes.size() > Rendezvous::kMostOthers)
             continue;
         if (std::optional<Descriptor> socket = m_rendezvous.Connect(member))
             m_outboxes.emplace(member, std::move(*socket));

@@ -47,9 +47,11 @@ Rendezvous::~Rendezvous()
 
 std::vector<std::string> Rendezvous::Members() const
 {
-    std::vector<std::string> members;
+    std::vector<std::string> members{m_name};
     for (const fs::directory_entry& entry : fs::directory_iterator(m_folder.PathOf(""))) {
-        if (std::string name = entry.path().filename(); !name.starts_with('.'))
+        if (members.size() > kMostOthers)
+            break;
+        if (std::string name = entry.path().filename(); !name.starts_with('.') && name != m_name)
             members.push_back(std::move(name));
     }
     return members;

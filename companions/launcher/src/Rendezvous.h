@@ -19,7 +19,11 @@ public:
 
     int Listener() const { return m_listener.Get(); }
 
-    // This process is among them.
+    // The most other members that are looked at. A folder that holds more has been filled by something that is no
+    // launcher, and would otherwise cost each event a connection to every entry.
+    static constexpr size_t kMostOthers = 128;
+
+    // This process first, and then at most kMostOthers others.
     std::vector<std::string> Members() const;
 
     // Nothing when the member cannot be reached. The socket of one that has died is cleared away.
