@@ -67,13 +67,16 @@ bool HasApplication()
 
 bool EnsureApplication()
 {
-    if (QCoreApplication::instance())
-        return HasApplication();
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        MakeApplication("offscreen");
-    else
-        MakeApplicationOnDisplay();
-    return HasApplication();
+    if (!QCoreApplication::instance()) {
+        if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+            MakeApplication("offscreen");
+        else
+            MakeApplicationOnDisplay();
+    }
+    if (!HasApplication())
+        return false;
+    WatchInput();
+    return true;
 }
 
 bool IsLeftMouseButtonDown()

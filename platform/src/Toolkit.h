@@ -11,6 +11,9 @@ namespace platform {
 // Whether there is an application object that can show widgets.
 bool HasApplication();
 
+// Starts following the input of the application object, once for each.
+void WatchInput();
+
 // DisposeView for any of the toolkit's objects.
 void Dispose(QObject* object);
 

@@ -13,6 +13,10 @@ namespace platform {
 // Whether the left mouse button was down at the latest input event.
 bool IsLeftMouseButtonDown();
 
+// Whether the latest input event, which is the one being handled while its handlers run, pressed the left mouse
+// button. False while the button is only held, as in a drag.
+bool IsHandlingLeftMouseDown();
+
 // Hides a view and deletes it on a later pass of the main loop, once no DisposalGuard is alive. The toolkit's own
 // deferred deletion would never happen in a host that runs the main loop without it. A view that outlasts the host's
 // application object is kept as it is.

@@ -190,6 +190,31 @@ TEST_F(PlayerWindowTest, DraggingMovesAndResizesAndSurvivesAnUnload)
     EXPECT_THAT(host.Errors(), IsEmpty());
 }
 
+// The button is held down while a key is typed, so a drag would run until the button goes up.
+TEST_F(PlayerWindowTest, OnlyThePressOfTheLeftButtonStartsADrag)
+{
+    Install({.id = "a", .type = "Modeless", .size = {{300, 200}}}, R"(
+        stage.onKey = () => {
+            Harbex.loseFocus(id);
+            hear(stage.startMove(), stage.startResize("bottomRight"));
+        };)");
+    Start({"a"});
+    const Area area = display.WaitForWindow("a").value();
+
+    bool isDone = false;
+    host.calls.clear();
+    Later([&] { return !host.Calls("RequestStateChange").empty(); },
+          [&] {
+              display.MouseUp();
+              isDone = true;
+          });
+    display.MouseDown(area.Center());
+    display.Type("x");
+    EXPECT_TRUE(WaitUntil([&] { return isDone; }));
+    EXPECT_TRUE(Becomes("a", "heard.join()", "false false"));
+    EXPECT_EQ(display.FindWindow("a"), area);
+}
+
 TEST_F(PlayerWindowTest, ContentReadsAndSetsItsWindow)
 {
     Install({.id = "a",

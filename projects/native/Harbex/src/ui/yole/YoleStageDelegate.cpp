@@ -92,14 +92,14 @@ bool YoleStageDelegate::orvlYOLEPlayerRequestUrl(YOLECocoaPlayerRequestUrlArgs& 
 
 bool YoleStageDelegate::orvlYOLEStageRequestStartMove()
 {
-    return m_nativeWindow && platform::IsLeftMouseButtonDown() && m_nativeWindow->StartMove();
+    return m_nativeWindow && platform::IsHandlingLeftMouseDown() && m_nativeWindow->StartMove();
 }
 
 bool YoleStageDelegate::orvlYOLEStageRequestStartResize(uint32_t edgeOrCorner)
 {
     using Edge = INativeWindow::EdgeOrCorner;
     const auto edge = static_cast<Edge>(std::min(edgeOrCorner, static_cast<uint32_t>(Edge::None)));
-    return m_nativeWindow && platform::IsLeftMouseButtonDown() && m_nativeWindow->StartResize(edge);
+    return m_nativeWindow && platform::IsHandlingLeftMouseDown() && m_nativeWindow->StartResize(edge);
 }
 
 void YoleStageDelegate::orvlYOLEStageRequestActivate()
