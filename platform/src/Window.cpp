@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <limits>
 
 namespace platform {
@@ -37,6 +39,9 @@ QWindow* FindHostWindow()
     return found;
 }
 
+// Whether the window is out of sight only while the application is inactive.
+bool IsAway(const QWidget& window);
+
 // A nested loop that lasts until `window` is hidden, as it is when its owner deletes it.
 class WindowLoop : public QEventLoop {
 public:
@@ -53,7 +58,7 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (receiver == &m_window && event->type() == QEvent::Hide && !event->spontaneous())
+        if (receiver == &m_window && event->type() == QEvent::Hide && !event->spontaneous() && !IsAway(m_window))
             End();
         return false;
     }
@@ -111,21 +116,54 @@ public:
     void Close()
     {
         const DisposalGuard guard;
-        hide();
+        SetVisible(false);
         if (const auto handler = closeHandler; !std::exchange(m_isClosed, true) && handler)
             handler();
     }
 
+    void SetVisible(bool visible)
+    {
+        if (visible || !std::exchange(m_isAway, false))
+            return setVisible(visible);
+        // Out of sight already, but whoever waits for it to hide must hear of it.
+        QHideEvent hidden;
+        QCoreApplication::sendEvent(this, &hidden);
+    }
+
+    bool IsAway() const { return m_isAway; }
+
+    // Leaves while the application is inactive and comes back with it. Only a window that the user can bring the
+    // application back through lets it go.
+    void FollowApplication(Qt::ApplicationState state)
+    {
+        if (state == Qt::ApplicationActive && m_isAway)
+            show();
+        else if (state != Qt::ApplicationActive && isVisible() && HasWindowThatStays())
+            m_isAway = true, hide();
+    }
+
     ViewRef content;
     std::function<void()> closeHandler;
+    bool hidesOnDeactivate = false;
 
 private:
+    static bool HasWindowThatStays()
+    {
+        return std::ranges::any_of(QApplication::topLevelWidgets(), [](const QWidget* window) {
+            const auto* own = dynamic_cast<const HarbexUiNsWindow*>(window);
+            const Qt::WindowType type = window->windowType();
+            return window->isVisible() && !(own && own->hidesOnDeactivate) &&
+                   (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
+        });
+    }
+
     void resizeEvent(QResizeEvent*) override { content.SetSize(FromQt(size())); }
 
     // Window managers have no levels within an application, but keep a window above the one that it belongs to.
     void showEvent(QShowEvent*) override
     {
         m_isClosed = false;
+        m_isAway = false;
         if (windowType() != Qt::Window)
             windowHandle()->setTransientParent(FindHostWindow());
     }
@@ -138,6 +176,42 @@ private:
     }
 
     bool m_isClosed = false;
+    bool m_isAway = false;
+};
+
+bool IsAway(const QWidget& window)
+{
+    const auto* own = dynamic_cast<const HarbexUiNsWindow*>(&window);
+    return own && own->IsAway();
+}
+
+// Has a window follow the application's state for as long as it lasts. A window that goes while it is away has been
+// hidden already, so the loops that wait for it are told here.
+class DeactivationFollower {
+public:
+    explicit DeactivationFollower(HarbexUiNsWindow& window) : m_window(window) {}
+    ~DeactivationFollower()
+    {
+        if (m_window.IsAway())
+            m_window.SetVisible(false);
+    }
+
+    DeactivationFollower(const DeactivationFollower&) = delete;
+    DeactivationFollower& operator=(const DeactivationFollower&) = delete;
+
+    void SetEnabled(bool isEnabled)
+    {
+        m_window.hidesOnDeactivate = isEnabled;
+        QObject::disconnect(qApp, nullptr, &m_listener, nullptr);
+        if (isEnabled) {
+            QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &m_listener,
+                             [&window = m_window](Qt::ApplicationState state) { window.FollowApplication(state); });
+        }
+    }
+
+private:
+    HarbexUiNsWindow& m_window;
+    QObject m_listener;
 };
 
 class ToolkitWindow final : public Window {
@@ -209,8 +283,8 @@ public:
     std::string GetTitle() const override { return m_widget->windowTitle().toStdString(); }
     void SetTitle(std::string_view title) override { m_widget->setWindowTitle(ToQt(title)); }
 
-    bool IsVisible() const override { return m_widget->isVisible(); }
-    void SetVisible(bool visible) override { m_widget->setVisible(visible); }
+    bool IsVisible() const override { return m_widget->isVisible() || m_widget->IsAway(); }
+    void SetVisible(bool visible) override { m_widget->SetVisible(visible); }
     bool IsActive() const override { return QApplication::activeWindow() == m_widget; }
 
     void Activate() override
@@ -222,6 +296,8 @@ public:
         widget.raise();
         widget.activateWindow();
     }
+
+    void SetHidesOnDeactivate(bool hides) override { m_deactivationFollower.SetEnabled(hides); }
 
     void SetCloseHandler(std::function<void()> handler) override { m_widget->closeHandler = std::move(handler); }
     void Close() override { m_widget->Close(); }
@@ -266,6 +342,7 @@ private:
     HarbexUiNsWindow* m_widget;
     Size m_minSize;
     Size m_maxSize = kNoLimit;
+    DeactivationFollower m_deactivationFollower{*m_widget};
 };
 
 } // namespace

@@ -44,6 +44,10 @@ public:
     virtual bool IsActive() const = 0;
     virtual void Activate() = 0;
 
+    // Out of sight while the application is inactive, but still counted as visible, and back when it is active again.
+    // It stays, though, while no window that stays is shown, as the user could not bring the application back then.
+    virtual void SetHidesOnDeactivate(bool hides) = 0;
+
     // Closing hides the window and calls the handler, once until the window is shown again.
     virtual void SetCloseHandler(std::function<void()> handler) = 0;
     virtual void Close() = 0;

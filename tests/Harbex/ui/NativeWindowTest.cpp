@@ -1,5 +1,10 @@
+#include "ui/window/NativeWindow.h"
 #include "WindowFixture.h"
+#include "platform/Application.h"
 #include "support/Palettes.h"
+
+#include <QGuiApplication>
+#include <QWidget>
 
 namespace vora::services::ui::window {
 namespace {
@@ -168,6 +173,97 @@ TEST_F(NativeWindowTest, AModalSessionLastsUntilTheDialogIsHiddenClosedOrDeleted
         EXPECT_TRUE(WaitUntil([&] { return !display.FindWindow("Title"); }));
     }
     EXPECT_EQ(TakeUnloads(), 1);
+}
+
+// The host has a window of its own, and another program can take the focus from it.
+struct DeactivationTest : NativeWindowTest {
+    void SetUp() override
+    {
+        NativeWindowTest::SetUp();
+        ASSERT_TRUE(platform::EnsureApplication());
+        hostWindow = std::make_unique<QWidget>();
+        hostWindow->setWindowTitle("Host");
+        hostWindow->setGeometry(900, 500, 300, 200);
+        hostWindow->show();
+        ASSERT_TRUE(display.WaitForActiveWindow("Host"));
+    }
+
+    void FocusAnotherProgram()
+    {
+        other.emplace(test::Arguments{"xmessage", "-geometry", "+0+0", "Another program"});
+        ASSERT_TRUE(WaitUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationInactive; }));
+    }
+
+    void FocusTheHost()
+    {
+        display.Click(display.FindWindow("Host").value().Center());
+        ASSERT_TRUE(WaitUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+    }
+
+    std::unique_ptr<QWidget> hostWindow;
+    std::optional<test::Process> other;
+};
+
+TEST_F(DeactivationTest, WindowsHideWhileTheApplicationIsInactive)
+{
+    ASSERT_TRUE(Open({HarbexWindowType_Modeless}));
+    Show();
+    NativeWindow playerWindow(host.Get<host::IApplicationCallbacks>());
+    ASSERT_TRUE(playerWindow.Init({HarbexWindowType_Modeless, "STAGEMANAGER", kNever, true, {0, 0, 200, 200}}));
+    playerWindow.SetWindowTitle("Player");
+    playerWindow.SetWindowVisible(true);
+
+    FocusAnotherProgram();
+    EXPECT_TRUE(WaitUntil([&] { return !display.FindWindow("Title"); }));
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_TRUE(display.FindWindow("Player"));
+
+    FocusTheHost();
+    EXPECT_TRUE(display.WaitForWindow("Title"));
+
+    hostWindow->hide();
+    playerWindow.SetWindowVisible(false);
+    FocusAnotherProgram();
+    test::RunPending();
+    EXPECT_TRUE(display.FindWindow("Title")) << "Nothing would be left to bring it back through";
+    EXPECT_EQ(TakeUnloads(), 0);
+}
+
+// Each ending comes while the dialog is away, when it is hidden already.
+TEST_F(DeactivationTest, AModalSessionOutlastsTheDeactivationButNotItsEnd)
+{
+    const std::function<void()> endings[] = {
+        [&] { window->SetWindowVisible(false); },
+        [&] { window->CloseWindow(); },
+        [&] { window.reset(); },
+    };
+    for (const auto& end : endings) {
+        ASSERT_TRUE(Open({HarbexWindowType_ModalDialog, kNever}));
+        bool hasCameBack = false;
+        bool hasEnded = false;
+        test::Later([&] { return window->IsWindowActive(); },
+                    [&] {
+                        FocusAnotherProgram();
+                        EXPECT_TRUE(WaitUntil([&] { return !display.FindWindow("Title"); }));
+                        FocusTheHost();
+                        EXPECT_TRUE(display.WaitForWindow("Title"));
+                        hasCameBack = true;
+                    });
+        test::Later([&] { return hasCameBack; },
+                    [&] {
+                        EXPECT_FALSE(hasEnded);
+                        FocusAnotherProgram();
+                        EXPECT_TRUE(WaitUntil([&] { return !display.FindWindow("Title"); }));
+                        end();
+                    });
+        window->SetWindowActive();
+        hasEnded = true;
+
+        FocusTheHost();
+        test::RunPending();
+        EXPECT_FALSE(window && window->IsWindowVisible());
+        EXPECT_FALSE(display.FindWindow("Title"));
+    }
 }
 
 TEST_F(NativeWindowTest, FollowsTheMouseInDrags)

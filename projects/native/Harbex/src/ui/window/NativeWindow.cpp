@@ -53,6 +53,7 @@ bool NativeWindow::Open(Bounds bounds)
     if (!IsMainStageWindow()) {
         m_window->SetCloseHandler([delegate = NsNativeWindowDelegate(*this)] { delegate.windowWillClose(); });
         m_window->Center();
+        m_window->SetHidesOnDeactivate(true);
     }
     return true;
 }
