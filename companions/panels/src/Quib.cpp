@@ -196,6 +196,12 @@ QUIBStatus QUIBTabPaneGetMode(QUIBWidgetRef tabPane, int32_t* mode)
                [](const Dock& dock) { return dock.IsMinimized() ? kQUIBTabPaneCollapsed : kQUIBTabPaneExpanded; });
 }
 
+QUIBStatus QUIBDockGetMode(QUIBWidgetRef dock, int32_t* mode)
+{
+    return Get(FindDock(dock), mode,
+               [](const Dock& found) { return found.IsMinimized() ? kQUIBDockCollapsed : kQUIBDockExpanded; });
+}
+
 QUIBStatus QUIBDockGetPreferredOrigin(QUIBWidgetRef dock, QUIBPoint* origin)
 {
     return Get(FindDock(dock), origin, [](const Dock& found) {

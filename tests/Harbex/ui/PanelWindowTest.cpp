@@ -26,6 +26,18 @@ struct PanelTest : WithPalettes<place>, WindowFixture {
 
     QUIBWidgetRef Palette() { return this->palettes.Get("ext"); }
 
+    // The palette's mode as its dock tells it, or its own answer when it is asked for the mode of a dock.
+    int32_t DockMode()
+    {
+        QUIBWidgetRef widget = Palette();
+        for (int level = 0; level < 3; ++level)
+            QUIBWidgetGetParent(widget, &widget);
+        int32_t mode = 0;
+        EXPECT_EQ(QUIBDockGetMode(Palette(), &mode), kQUIBInvalidParameter);
+        EXPECT_EQ(QUIBDockGetMode(widget, &mode), kQUIBSuccess);
+        return mode;
+    }
+
     Size PaletteSize()
     {
         const test::Area area = this->palettes.AreaOf("ext");
@@ -68,12 +80,15 @@ TEST_F(FloatingPanelTest, MinimisingLeavesTheTitleBarAndRestoringTheSize)
     OpenAndShow({kPanel, kOnHide});
     const int chrome = 160 - PaletteSize().height;
 
+    EXPECT_EQ(DockMode(), kQUIBDockExpanded);
     window->Minimize();
     EXPECT_EQ(window->GetDisplayState(), INativeWindow::DisplayState::Minimized);
+    EXPECT_EQ(DockMode(), kQUIBDockCollapsed);
     EXPECT_TRUE(WaitUntil([&] { return display.FindWindow("Title") == test::Area{200, 200, 240, chrome}; }));
     test::RunPending();
 
     window->Restore();
+    EXPECT_EQ(DockMode(), kQUIBDockExpanded);
     EXPECT_TRUE(WaitUntil([&] { return display.FindWindow("Title") == test::Area{200, 200, 240, 160}; }));
     EXPECT_EQ(TakeUnloads(), 0);
 }
@@ -124,13 +139,19 @@ TEST_F(DockedPanelTest, UnloadsOnceAccordingToThePolicy)
         moved->setFloating(true);
         moved->setFloating(false);
     };
-    const auto putAwayInLayout = [&] {
+    const auto inLayouts = [&](const std::function<void()>& change) {
         for (int layout = 0; layout < 2; ++layout) {
             EXPECT_EQ(TakeUnloads(), 0);
             QUIBWorkspaceBeginLayout();
-            dock()->hide();
+            change();
             QUIBWorkspaceEndLayout();
         }
+    };
+    const auto putAwayInLayout = [&] { inLayouts([&] { dock()->hide(); }); };
+    // Out of sight as well, but not put away.
+    const auto minimiseInLayout = [&] {
+        inLayouts([&] { window->Minimize(); });
+        window->Restore();
     };
 
     const struct {
@@ -143,6 +164,7 @@ TEST_F(DockedPanelTest, UnloadsOnceAccordingToThePolicy)
         {"hidden by request", hideByRequest, {0, 0, 1}},
         {"put away", putAwayInLayout, {0, 0, 1}},
         {"moved", undockAndDock, {0, 0, 0}},
+        {"minimised", minimiseInLayout, {0, 0, 0}},
     };
     for (const auto& [name, action, unloadsByPolicy] : cases) {
         for (const auto policy : {kNever, kOnClose, kOnHide}) {

@@ -86,6 +86,7 @@ bool QUIBWorkspaceIsPerformingLayout(void);
 // Docks and tab panes
 
 enum { kQUIBTabPaneCollapsed = 1, kQUIBTabPaneExpanded = 2 };
+enum { kQUIBDockCollapsed = 1, kQUIBDockExpanded = 2 };
 
 QUIBStatus QUIBWidgetGetParent(QUIBWidgetRef widget, QUIBWidgetRef* parent);
 bool QUIBIsDock(QUIBWidgetRef widget);
@@ -96,7 +97,9 @@ QUIBStatus QUIBWidgetGetIsClosed(QUIBWidgetRef widget, bool* isClosed);
 QUIBStatus QUIBWidgetChangeIsClosed(QUIBWidgetRef widget, bool isClosed);
 QUIBStatus QUIBWidgetGetEffectiveVisibility(QUIBWidgetRef widget, bool* isVisible);
 
+// A dock holds one tab pane, and both are collapsed to the title bar while the palette is minimised.
 QUIBStatus QUIBTabPaneGetMode(QUIBWidgetRef tabPane, int32_t* mode);
+QUIBStatus QUIBDockGetMode(QUIBWidgetRef dock, int32_t* mode);
 
 // The top left of the dock on the screen. Only a floating dock moves.
 QUIBStatus QUIBDockGetPreferredOrigin(QUIBWidgetRef dock, QUIBPoint* origin);

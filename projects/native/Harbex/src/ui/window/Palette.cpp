@@ -196,9 +196,11 @@ void Palette::Close() const
     LOOK_UP(QUIBWidgetChangeIsClosed)(Widget(), true);
 }
 
-bool Palette::IsTabPaneExpanded() const
+bool Palette::IsExpanded() const
 {
-    return Get(LOOK_UP(QUIBTabPaneGetMode), GetQUIBTabPane()) == kQUIBTabPaneExpanded;
+    const QUIBWidgetRef dock = GetQUIBDock();
+    const bool isDockCollapsed = dock && Get(LOOK_UP(QUIBDockGetMode), dock) == kQUIBDockCollapsed;
+    return Get(LOOK_UP(QUIBTabPaneGetMode), GetQUIBTabPane()) == kQUIBTabPaneExpanded && !isDockCollapsed;
 }
 
 bool Palette::IsMinimized() const

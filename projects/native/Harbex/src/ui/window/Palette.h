@@ -42,7 +42,8 @@ public:
     bool IsDockClosed() const;
     void Close() const;
 
-    bool IsTabPaneExpanded() const;
+    // Its tab pane is expanded, in a dock that is not collapsed.
+    bool IsExpanded() const;
     bool IsMinimized() const;
     void SetMinimized(bool isMinimized) const;
 

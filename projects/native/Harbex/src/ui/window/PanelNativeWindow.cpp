@@ -92,7 +92,7 @@ void PanelNativeWindow::OnLayoutEnded()
 {
     if (std::exchange(m_isUnloadPending, false))
         return Unload();
-    if (!std::exchange(m_hasSeenLayout, true) || !m_palette.IsTabPaneExpanded())
+    if (!std::exchange(m_hasSeenLayout, true) || !m_palette.IsExpanded())
         return;
     const bool isClosed = m_palette.IsDockClosed();
     if ((isClosed || !IsWindowVisible()) && UnloadsWhen(!isClosed))
