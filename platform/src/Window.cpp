@@ -42,7 +42,8 @@ QWindow* FindHostWindow()
 // Whether the window is out of sight only while the application is inactive.
 bool IsAway(const QWidget& window);
 
-// A nested loop that lasts until `window` is hidden, as it is when its owner deletes it.
+// A nested loop that lasts until `window` is hidden, as it is when its owner deletes it. Being away while the
+// application is inactive is no end.
 class WindowLoop : public QEventLoop {
 public:
     explicit WindowLoop(QWidget& window) : m_window(window) {}
