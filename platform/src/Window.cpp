@@ -133,14 +133,16 @@ public:
 
     bool IsAway() const { return m_isAway; }
 
-    // Leaves while the application is inactive and comes back with it. Only a window that the user can bring the
-    // application back through lets it go.
+    // Leaves while the application is inactive and comes back with it. It leaves only while a window that stays is
+    // shown, through which the user can bring the application back.
     void FollowApplication(Qt::ApplicationState state)
     {
-        if (state == Qt::ApplicationActive && m_isAway)
+        if (state == Qt::ApplicationActive && m_isAway) {
             show();
-        else if (state != Qt::ApplicationActive && isVisible() && HasWindowThatStays())
-            m_isAway = true, hide();
+        } else if (state != Qt::ApplicationActive && isVisible() && HasWindowThatStays()) {
+            m_isAway = true;
+            hide();
+        }
     }
 
     ViewRef content;
