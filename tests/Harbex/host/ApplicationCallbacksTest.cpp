@@ -70,6 +70,7 @@ TEST(ApplicationCallbacks, EachReachesItsOwnCallbackAndIsLogged)
     EXPECT_EQ(Occurrences(log, " returned: "), 19);
     EXPECT_THAT(log, HasSubstr("called for main menu. Extension : , inMenuPosition: Tools, Menu: []"));
     EXPECT_THAT(log, HasSubstr("HarbexEvalScriptFn() callback returned: HarbexErrorCode_evalScriptCallbackFailed"));
+    EXPECT_THAT(log, HasSubstr("AllocatePlayer() callback called. playerOptions: 0x1\n"));
 }
 
 TEST(ApplicationCallbacks, EachMissingOneHasItsOwnCode)

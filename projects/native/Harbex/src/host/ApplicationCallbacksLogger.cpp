@@ -3,6 +3,8 @@
 #include "core/EnumNames.h"
 #include "host/MenuList.h"
 
+#include <cstdint>
+
 namespace vora::services::host {
 
 namespace {
@@ -107,7 +109,9 @@ public:
 
     HarbexErrorCode AllocatePlayer(Opaque_YOLEPlayer** outPlayer, PlayerOptions options) override
     {
-        LogDebug("AllocatePlayer() callback called. playerOptions: %p", options);
+        // Printed as an address, as the line has always shown it: "0x1" for a debugging player.
+        LogDebug("AllocatePlayer() callback called. playerOptions: %p",
+                 reinterpret_cast<const void*>(static_cast<uintptr_t>(options)));
         return Returned(kDebug, "AllocatePlayer", m_inner->AllocatePlayer(outPlayer, options));
     }
 
