@@ -170,10 +170,26 @@ bool CopyToNewFile(const fs::path& source, const fs::path& path)
     });
 }
 
-fs::path TempDirectory::createTempDirectory()
+TempDirectory::TempDirectory() : m_path(RequireValue(createTempDirectory(), QVKSIGN_ERROR_TEMP_DIR)) {}
+
+std::optional<TempDirectory> TempDirectory::Make()
+{
+    std::optional<fs::path> path = createTempDirectory();
+    return path ? std::optional(TempDirectory(std::move(*path))) : std::nullopt;
+}
+
+TempDirectory::~TempDirectory()
+{
+    // A folder that was moved away is removed by its new owner.
+    if (!m_path.empty())
+        removeTempDirectory(m_path);
+}
+
+std::optional<fs::path> TempDirectory::createTempDirectory()
 {
     char path[] = "/tmp/qvksignXXXXXXXXXXXXXXXX";
-    Require(mkdtemp(path) != nullptr, QVKSIGN_ERROR_TEMP_DIR);
+    if (!mkdtemp(path))
+        return std::nullopt;
     debugMessage(std::string("TEMP DIRECTORY: ") + path);
     return fs::canonical(path, "/");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
 
 namespace QVKSignLibInternal {
 
@@ -39,16 +40,22 @@ inline constexpr size_t kMaxWholeFileSize = 64 << 20;
 // A new private folder that goes away with all it holds.
 class TempDirectory {
 public:
-    TempDirectory() : m_path(createTempDirectory()) {}
-    ~TempDirectory() { removeTempDirectory(m_path); }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
+    // Ends the work with QVKSIGN_ERROR_TEMP_DIR when no folder can be made.
+    TempDirectory();
+    // Nothing when no folder can be made, for a step that fails with a status of its own.
+    static std::optional<TempDirectory> Make();
+
+    TempDirectory(TempDirectory&& other) noexcept : m_path(std::exchange(other.m_path, {})) {}
+    ~TempDirectory();
+    TempDirectory& operator=(TempDirectory&&) = delete;
 
     const fs::path& Path() const { return m_path; }
     fs::path operator/(const fs::path& relative) const { return m_path / relative; }
 
 private:
-    static fs::path createTempDirectory();
+    explicit TempDirectory(fs::path path) : m_path(std::move(path)) {}
+
+    static std::optional<fs::path> createTempDirectory();
     static void removeTempDirectory(const fs::path& path);
 
     fs::path m_path;

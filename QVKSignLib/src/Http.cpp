@@ -31,11 +31,12 @@ std::optional<std::string> RunCurl(std::string_view url, const std::string& opti
 
 std::optional<std::string> HttpGet(std::string_view url, TimeLimit limit)
 {
-    const TempDirectory folder;
+    // A reply that has nowhere to go is a failed download like any other.
+    const std::optional<TempDirectory> folder = TempDirectory::Make();
     const std::string options = "--http1.0 --noproxy '*' --path-as-is -H 'User-Agent:' -H 'Connection: close'";
-    if (RunCurl(url, options, folder / "reply", limit) != "200")
+    if (!folder || RunCurl(url, options, *folder / "reply", limit) != "200")
         return std::nullopt;
-    return ReadWholeFile(folder / "reply");
+    return ReadWholeFile(*folder / "reply");
 }
 
 std::optional<std::string> HttpPost(std::string_view url, std::string_view contentType, std::string_view body,

@@ -3,12 +3,14 @@
 #include "Archive.h"
 #include "DomPrinter.h"
 #include "Failure.h"
+#include "Files.h"
 #include "Manifest.h"
 #include "PackageFormat.h"
 #include "SignatureFile.h"
 #include "Text.h"
 #include "Timestamp.h"
 
+#include <optional>
 #include <xsec/dsig/DSIGKeyInfoX509.hpp>
 #include <xsec/dsig/DSIGReference.hpp>
 #include <xsec/enc/OpenSSL/OpenSSLCryptoKeyRSA.hpp>
@@ -105,8 +107,9 @@ std::string MakeSignatureText(const fs::path& root, const fs::path& mimetype, co
 // A file may have changed since it was digested, and a link may lead to something that the archive leaves out.
 bool ExtractsAsSigned(const fs::path& archive, const std::string& signatureText)
 {
-    const TempDirectory folder;
-    return unzip(archive, folder.Path()) && checkManifestHashes(SignatureFile(signatureText).Manifest(), folder.Path());
+    const std::optional<TempDirectory> folder = TempDirectory::Make();
+    return folder && unzip(archive, folder->Path()) &&
+           checkManifestHashes(SignatureFile(signatureText).Manifest(), folder->Path());
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 #include "Text.h"
 
 #include <mutex>
+#include <optional>
 
 namespace {
 
 std::mutex s_mutex;
 std::vector<std::string> s_tempFolders;
-bool s_refuseTempFolders = false;
+// How many more of the library's temporary folders may be made, when that is limited.
+std::optional<int> s_allowedTempFolders;
 
 } // namespace
 
@@ -22,7 +24,7 @@ extern "C" char* __wrap_mkdtemp(char* pattern)
     if (!std::string_view(pattern).starts_with("/tmp/qvksign"))
         return __real_mkdtemp(pattern);
     const std::lock_guard lock(s_mutex);
-    if (s_refuseTempFolders || !__real_mkdtemp(pattern))
+    if ((s_allowedTempFolders && (*s_allowedTempFolders)-- <= 0) || !__real_mkdtemp(pattern))
         return nullptr;
     s_tempFolders.emplace_back(pattern);
     return pattern;
@@ -120,7 +122,7 @@ PackageTest::~PackageTest()
 {
     for (const std::string& folder : std::exchange(s_tempFolders, {}))
         EXPECT_FALSE(fs::exists(folder)) << folder << " was left behind";
-    s_refuseTempFolders = false;
+    s_allowedTempFolders.reset();
 }
 
 int PackageTest::Sign(const fs::path& pkcs12File, const char* password, const char* tsaUrl)
@@ -148,9 +150,9 @@ void PackageTest::TrustInSystem(const Identity& root)
     WriteFile(m_systemRoots, ReadFile(m_systemRoots) + ReadFile(root.PemFile()));
 }
 
-void PackageTest::RefuseTempFolders()
+void PackageTest::RefuseTempFolders(int allowed)
 {
-    s_refuseTempFolders = true;
+    s_allowedTempFolders = allowed;
 }
 
 } // namespace test

@@ -62,7 +62,8 @@ protected:
     void SetChain(const std::vector<fs::path>& derFiles);
 
     void TrustInSystem(const Identity& root);
-    static void RefuseTempFolders();
+    // Refuses the library's temporary folders after the next `allowed`.
+    static void RefuseTempFolders(int allowed = 0);
 
     TempFolder m_scratch;
     const fs::path m_folder = m_scratch / "extension";

@@ -108,6 +108,17 @@ TEST_F(RevocationTest, AnythingButTheIssuersListIsAFailedDownload)
     EXPECT_EQ(QVKSign_verify(m_folder.c_str(), nullptr, 0, nullptr, 0), 0);
 }
 
+TEST_F(RevocationTest, AListWithNowhereToGoIsAFailedDownload)
+{
+    SignFolder(m_folder, m_leaf);
+    Publish(m_root);
+    RefuseTempFolders();
+    const Verdict verdict = Verify(m_folder, {}, 0);
+    EXPECT_EQ(verdict.status, 52);
+    EXPECT_EQ(verdict.revocation, -1);
+    EXPECT_EQ(verdict.commonName, "Leaf");
+}
+
 TEST_F(RevocationTest, ASignerCannotPutItsRevocationOff)
 {
     const Identity own("Own", {.extensions = PointsAt(m_server.Url("/own.crl"))});

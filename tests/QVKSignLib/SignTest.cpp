@@ -205,5 +205,12 @@ TEST_F(SignTest, FailsWhenTheZipToolOrItsShellDoes)
     }
 }
 
+TEST_F(SignTest, AnArchiveThatCannotBeCheckedIsNotMade)
+{
+    RefuseTempFolders(1);
+    EXPECT_EQ(Sign(), 21);
+    EXPECT_FALSE(fs::exists(m_package));
+}
+
 } // namespace
 } // namespace test
