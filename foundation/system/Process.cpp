@@ -58,9 +58,9 @@ void LeaveToGrandchild()
 int WaitFor(pid_t child)
 {
     int status = 0;
-    // There is no child to wait for in a host that reaps them all itself.
+    // A host that reaps its children itself leaves no status, and an end that is not known is no success.
     if (Uninterrupted([&] { return waitpid(child, &status, 0); }) == -1)
-        return errno == ECHILD ? 0 : -1;
+        return Process::kNotCollected;
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : status;

@@ -7,9 +7,12 @@ namespace kzfoundation::system {
 class Process {
 public:
     static constexpr int kCannotStart = 71;
+    // The program's end could not be learnt, as in a host that ignores SIGCHLD or reaps every child itself.
+    static constexpr int kNotCollected = -1;
 
     // Runs a program, without a shell and with only the three standard descriptors, and waits for it. Answers its exit
-    // code, 128 plus the signal that ended it, or kCannotStart. With `detach` it answers 0 and lets the program run on.
+    // code, 128 plus the signal that ended it, kCannotStart or kNotCollected. With `detach` it answers 0 and lets the
+    // program run on.
     static int Execute(const data::IKZString* path, const data::IKZList* arguments, bool detach = false);
 };
 

@@ -1,4 +1,5 @@
 #include "PackageTest.h"
+#include "support/IgnoredChildren.h"
 
 #include <sys/stat.h>
 
@@ -201,6 +202,8 @@ TEST_F(SignTest, FailsWhenTheZipToolOrItsShellDoes)
         WriteFile(m_scratch / "bin/zip", std::string("#!/bin/sh\n") + script);
         fs::permissions(m_scratch / "bin/zip", fs::perms::owner_all);
         EXPECT_EQ(Sign(), 21) << script;
+        const IgnoredChildren ignored;
+        EXPECT_EQ(Sign(), 21) << script << " in a host that ignores its children";
         EXPECT_FALSE(fs::exists(m_package));
     }
 }

@@ -1,6 +1,7 @@
 #include "FoundationTest.h"
 
 #include "HarbexSafeString.h"
+#include "support/IgnoredChildren.h"
 #include "support/TestRoot.h"
 #include "support/Wait.h"
 #include "system/Folders.h"
@@ -92,6 +93,13 @@ TEST_F(SystemTest, AChildsEndBecomesItsResult)
     EXPECT_THROWS(Process::Execute("/bin"_kz, IKZList::EmptyList()), KZAccessDenied,
                   StartsWith("Invalid executable: /bin"));
     EXPECT_THROWS(Process::Execute(PathOf("none"), IKZList::EmptyList()), KZFileNotFound, StartsWith("stat('"));
+}
+
+TEST_F(SystemTest, AnEndThatCannotBeCollectedIsNoSuccess)
+{
+    const test::IgnoredChildren ignored;
+    EXPECT_EQ(Shell("exit 3"), -1);
+    EXPECT_EQ(Shell("exit 0", true), -1);
 }
 
 TEST_F(SystemTest, AChildInheritsNoDescriptorAndCanBeLeftRunning)

@@ -1,6 +1,7 @@
 #include "CallTest.h"
 
 #include "event/IEventManager.h"
+#include "support/IgnoredChildren.h"
 #include "support/Wait.h"
 
 #include <sys/stat.h>
@@ -53,6 +54,13 @@ TEST_F(ExecuteCallTest, ASignalAndAFailureToStartShowInTheExitCode)
 
     EXPECT_THAT(RunToEnd({"shell", "-c", "kill -9 $$"}), HasSubstr(">137<"));
     EXPECT_THAT(RunToEnd({"text"}), HasSubstr(">71<"));
+}
+
+TEST_F(ExecuteCallTest, AnEndThatCannotBeCollectedIsNoSuccess)
+{
+    StartDeclaring(Declare("shell", "/bin/sh"));
+    const test::IgnoredChildren ignored;
+    EXPECT_THAT(RunToEnd({"shell", "-c", "exit 3"}), HasSubstr(">-1<"));
 }
 
 TEST_F(ExecuteCallTest, OnlyADeclaredRegularFileIsStarted)

@@ -1,5 +1,6 @@
 #include "HtmlHost.h"
 #include "core/Preferences.h"
+#include "support/IgnoredChildren.h"
 #include "support/SignedPackage.h"
 #include "support/Wait.h"
 #include "ui/html/HarbexHtmlIpcServerEndpoint.h"
@@ -127,6 +128,21 @@ TEST_F(HtmlService, AnExtensionThatOutlivesItsEngineGetsANewOneAtTheNextLoad)
     EXPECT_EQ(HarbexLoadExtension("a"), HarbexErrorCode_success);
     AwaitEngine(2);
     EXPECT_THAT(m_host.Errors(), ElementsAre("QEXHtmlEngine exits, unload extension"));
+}
+
+TEST_F(HtmlService, AHostThatIgnoresItsChildrenStillSeesEachEngineEnd)
+{
+    Start();
+    const test::IgnoredChildren ignored;
+    ASSERT_EQ(HarbexLoadExtension("a"), HarbexErrorCode_success);
+    kill(std::stoi(AwaitEngine().at(0)), SIGKILL);
+    ASSERT_TRUE(test::WaitUntil([&] { return !m_host.Record("a")->loaded; }));
+    EXPECT_THAT(m_host.Errors(), ElementsAre("QEXHtmlEngine exits, unload extension"));
+
+    ASSERT_EQ(HarbexLoadExtension("a"), HarbexErrorCode_success);
+    const Words second = AwaitEngine(2);
+    EXPECT_EQ(HarbexUnloadExtension("a"), HarbexErrorCode_success);
+    EXPECT_FALSE(test::fs::exists("/proc/" + second[0]));
 }
 
 TEST_F(HtmlService, CallsMeantForPlayerExtensionsReachNoStageManager)
