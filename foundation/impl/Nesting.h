@@ -8,6 +8,8 @@ namespace kzfoundation::impl {
 // from exhausting the stack.
 class Nesting {
 public:
+    static constexpr int kMaxDepth = 256;
+
     Nesting Deeper() const
     {
         if (m_depth == kMaxDepth)
@@ -18,8 +20,6 @@ public:
     }
 
 private:
-    static constexpr int kMaxDepth = 256;
-
     int m_depth = 0;
 };
 

@@ -1,15 +1,19 @@
 #include "platform/Preferences.h"
 
+#include "PlistSize.h"
 #include "base/CLocaleScope.h"
 #include "base/FreeWith.h"
 #include "system/Folders.h"
+#include "util/IKZLog.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
 #include <glib.h>
+#include <mutex>
 #include <plist/plist.h>
+#include <set>
 #include <sys/file.h>
 
 namespace platform {
@@ -31,6 +35,28 @@ fs::path FileOf(const std::string& domain, PreferenceScope scope)
            (domain + ".plist");
 }
 
+// Once for each file, and only when the log would take it: the first reads come before the log level is known.
+void WarnOfSize(const fs::path& file, PlistSize size)
+{
+    static std::mutex s_mutex;
+    static std::set<fs::path> s_warned;
+    if (kzfoundation::util::IKZLog::GetLog()->GetLevel() < kzfoundation::util::IKZLog::kWarn)
+        return;
+    const std::lock_guard lock(s_mutex);
+    if (s_warned.insert(file).second)
+        kzfoundation::util::LogWarn("Preferences file %s is left unread: its values %s", file.c_str(),
+                                    size == PlistSize::TooDeep ? "nest too deeply" : "are too many");
+}
+
+// False for a list that libplist cannot be given.
+bool IsReadable(std::string_view bytes, const fs::path& file)
+{
+    const PlistSize size = MeasurePlist(bytes);
+    if (size == PlistSize::TooDeep || size == PlistSize::TooMany)
+        WarnOfSize(file, size);
+    return size == PlistSize::Bounded;
+}
+
 // The dictionary in a file, which is empty when the file is missing or empty. Null when the file cannot be understood.
 Plist Load(const fs::path& file)
 {
@@ -43,6 +69,8 @@ Plist Load(const fs::path& file)
     if (error || !g_file_get_contents(file.c_str(), &bytes, &size, nullptr))
         return nullptr;
     const Owned<char, g_free> owner(bytes);
+    if (!IsReadable({bytes, size}, file))
+        return nullptr;
     plist_t parsed = nullptr;
     plist_from_memory(bytes, size, &parsed);
     Plist root(parsed);

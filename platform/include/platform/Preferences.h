@@ -27,7 +27,8 @@ struct PreferenceValue {
     std::vector<PreferenceValue> entries;
 };
 
-// Nothing when the key is not set, or the file is missing or damaged.
+// Nothing when the key is not set, or the file is missing or damaged. A file whose values nest or unfold beyond what
+// can be read safely counts as damaged, and is reported once in the log.
 std::optional<PreferenceValue> ReadPreference(const std::string& domain, const std::string& key, PreferenceScope scope);
 
 // Stores a string in the user's scope and keeps the domain's other keys. False when it could not be stored. A damaged

@@ -130,5 +130,24 @@ TEST_F(PreferencesTest, UsageSettingsAreReadFromInsideTheirDictionaries)
         EXPECT_EQ(m_service->GetSkelwinHostAppInfo(name)->Count(), 0);
 }
 
+TEST(DeepPreferences, AFileNestedTooDeeplyIsLeftAsItIsWithOneWarning)
+{
+    TestHost host;
+    host.logLevel.reset();
+    const fs::path user = UserPreferences(host.root);
+    WritePreferences(user, NestedEntry("LogLevel", 10'000));
+    WritePreferences(AdminPreferences(host.root), "<key>LogLevel</key><string>4</string>");
+    const std::string damaged = ReadFile(user);
+
+    ASSERT_EQ(host.SetUp(), 0);
+    EXPECT_EQ(GetAsFoundationLogLevel(), IKZLog::kDebug);
+    EXPECT_FALSE(GetPlayerDebugMode());
+    EXPECT_EQ(ReadFile(user), damaged);
+    const std::string log = host.Log();
+    const std::string warning = "WARN  Preferences file " + user.string() + " is left unread";
+    EXPECT_THAT(log, HasSubstr(warning));
+    EXPECT_EQ(log.find(warning), log.rfind(warning)) << log;
+}
+
 } // namespace
 } // namespace vora

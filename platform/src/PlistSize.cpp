@@ -1,0 +1,184 @@
+#include "PlistSize.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kBinaryMagic = "bplist00";
+
+// Finds the end of the tag that begins at `start`. Like libplist, it passes over a '>' in double quotes only.
+size_t TagEnd(std::string_view text, size_t start)
+{
+    for (size_t at = start + 1; at < text.size(); ++at) {
+        if (text[at] == '"')
+            at = std::min(text.find('"', at + 1), text.size() - 1);
+        else if (text[at] == '>')
+            return at;
+    }
+    return text.npos;
+}
+
+bool IsContainer(std::string_view tag)
+{
+    const std::string_view name = tag.substr(0, tag.find_first_of(" \t\r\n/"));
+    return name == "dict" || name == "array";
+}
+
+// Counts what libplist's reader nests: the dictionaries and arrays that are open at each tag, outside comments and
+// character data. A file that closes what it never opened is refused by libplist at that tag, before it is deeper.
+PlistSize MeasureXml(std::string_view text)
+{
+    int depth = 0;
+    for (size_t at = text.find('<'); at != text.npos; at = text.find('<', at)) {
+        const std::string_view rest = text.substr(at);
+        const std::string_view closing = rest.starts_with("<!--") ? "-->" : rest.starts_with("<![CDATA[") ? "]]>" : ">";
+        const size_t end = closing == ">" ? TagEnd(text, at) : text.find(closing, at);
+        // Where this reader loses its way, libplist might not.
+        if (end == text.npos)
+            return PlistSize::Unmeasurable;
+        const std::string_view tag = closing == ">" ? text.substr(at + 1, end - at - 1) : "";
+        if (tag.starts_with('/') && IsContainer(tag.substr(1)))
+            depth = std::max(depth - 1, 0);
+        else if (IsContainer(tag) && !tag.ends_with('/') && ++depth > kMaxPlistDepth)
+            return PlistSize::TooDeep;
+        at = end + closing.size();
+    }
+    return PlistSize::Bounded;
+}
+
+// Follows the references of a binary list as libplist does, but measures each object once.
+class BinaryPlist {
+public:
+    explicit BinaryPlist(std::string_view bytes) : m_bytes(bytes) {}
+
+    PlistSize Measure()
+    {
+        constexpr size_t kTrailerSize = 32;
+        if (m_bytes.size() < kBinaryMagic.size() + kTrailerSize)
+            return PlistSize::Unmeasurable;
+        const size_t trailer = m_bytes.size() - kTrailerSize;
+        m_offsetSize = static_cast<uint8_t>(m_bytes[trailer + 6]);
+        m_refSize = static_cast<uint8_t>(m_bytes[trailer + 7]);
+        const auto count = Number(trailer + 8, 8);
+        const auto root = Number(trailer + 16, 8);
+        const auto table = Number(trailer + 24, 8);
+        if (!count || !root || !table || *root >= *count || *table >= trailer || *count > trailer ||
+            *count * m_offsetSize > trailer - *table)
+            return PlistSize::Unmeasurable;
+        m_table = *table;
+        m_objects.resize(*count);
+        return Visit(*root, 0);
+    }
+
+private:
+    struct Object {
+        enum { New, Open, Done } state = New;
+        // Of the containers, this one included.
+        int height = 0;
+        // Of the values, this one included, as libplist unfolds them.
+        uint64_t values = 0;
+    };
+
+    struct Contents {
+        bool isContainer = false;
+        std::vector<uint64_t> references;
+    };
+
+    // Big-endian, of 1 to 8 bytes inside the file.
+    std::optional<uint64_t> Number(uint64_t at, uint64_t size) const
+    {
+        if (size < 1 || size > 8 || at > m_bytes.size() || size > m_bytes.size() - at)
+            return std::nullopt;
+        uint64_t value = 0;
+        for (uint64_t index = 0; index < size; ++index)
+            value = value << 8 | static_cast<uint8_t>(m_bytes[at + index]);
+        return value;
+    }
+
+    // Arrays, sets and dictionaries hold references; a dictionary holds those of its keys and then of its values.
+    std::optional<Contents> ContentsAt(uint64_t offset) const
+    {
+        if (offset >= m_table)
+            return std::nullopt;
+        const auto marker = static_cast<uint8_t>(m_bytes[offset]);
+        const int kind = marker >> 4;
+        if (kind != 0xA && kind != 0xC && kind != 0xD)
+            return Contents{};
+        std::optional<uint64_t> count = marker & 0xF;
+        uint64_t at = offset + 1;
+        if (*count == 0xF) {
+            // The count follows as an integer object.
+            const auto countMarker = Number(at, 1);
+            const uint64_t size = countMarker && *countMarker >> 4 == 1 ? uint64_t{1} << (*countMarker & 0xF) : 0;
+            count = Number(at + 1, size);
+            at += 1 + size;
+        }
+        const uint64_t length = count ? *count * (kind == 0xD ? 2 : 1) : 0;
+        if (!count || at > m_table || (length > 0 && length > (m_table - at) / std::max(m_refSize, 1)))
+            return std::nullopt;
+
+        Contents contents{true, {}};
+        contents.references.reserve(length);
+        for (uint64_t index = 0; index < length; ++index) {
+            const auto reference = Number(at + index * m_refSize, m_refSize);
+            if (!reference || *reference >= m_objects.size())
+                return std::nullopt;
+            contents.references.push_back(*reference);
+        }
+        return contents;
+    }
+
+    // `depth` counts the containers around the object, which bounds the recursion.
+    PlistSize Visit(uint64_t index, int depth)
+    {
+        if (m_objects[index].state == Object::Open)
+            return PlistSize::Unmeasurable;
+        if (m_objects[index].state == Object::New) {
+            if (const PlistSize size = Unfold(index, depth); size != PlistSize::Bounded)
+                return size;
+        }
+        return depth + m_objects[index].height > kMaxPlistDepth ? PlistSize::TooDeep : PlistSize::Bounded;
+    }
+
+    PlistSize Unfold(uint64_t index, int depth)
+    {
+        const auto offset = Number(m_table + index * m_offsetSize, m_offsetSize);
+        const std::optional<Contents> contents = offset ? ContentsAt(*offset) : std::nullopt;
+        if (!contents)
+            return PlistSize::Unmeasurable;
+        if (contents->isContainer && depth >= kMaxPlistDepth)
+            return PlistSize::TooDeep;
+
+        m_objects[index].state = Object::Open;
+        Object measured{Object::Done, 0, 1};
+        for (const uint64_t reference : contents->references) {
+            if (const PlistSize size = Visit(reference, depth + 1); size != PlistSize::Bounded)
+                return size;
+            measured.height = std::max(measured.height, m_objects[reference].height);
+            measured.values += m_objects[reference].values;
+            if (measured.values > kMaxPlistValues)
+                return PlistSize::TooMany;
+        }
+        measured.height += contents->isContainer;
+        m_objects[index] = measured;
+        return PlistSize::Bounded;
+    }
+
+    std::string_view m_bytes;
+    int m_offsetSize = 0;
+    int m_refSize = 0;
+    uint64_t m_table = 0;
+    std::vector<Object> m_objects;
+};
+
+} // namespace
+
+PlistSize MeasurePlist(std::string_view bytes)
+{
+    return bytes.starts_with(kBinaryMagic) ? BinaryPlist(bytes).Measure() : MeasureXml(bytes);
+}
+
+} // namespace platform
