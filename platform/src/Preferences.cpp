@@ -14,7 +14,10 @@
 #include <mutex>
 #include <plist/plist.h>
 #include <set>
+#include <string>
 #include <sys/file.h>
+#include <unordered_map>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -108,20 +111,45 @@ T ValueOf(plist_t node, void (*get)(plist_t, T*))
 
 std::optional<PreferenceValue> Convert(const char* key, plist_t node);
 
-std::vector<PreferenceValue> EntriesOf(plist_t dictionary)
+using Item = std::pair<std::string, plist_t>;
+
+// Each key once, in its first place with its last value, as libplist's XML reader keeps it. A binary list may hold a
+// key twice, and must read the same once it has been written as XML.
+std::vector<Item> ItemsOf(plist_t dictionary)
 {
     const Owned<void, std::free> iterator(ValueOf(dictionary, plist_dict_new_iter));
-    std::vector<PreferenceValue> entries;
+    std::vector<Item> items;
+    std::unordered_map<std::string, size_t> places;
     for (;;) {
         char* key = nullptr;
         plist_t node = nullptr;
         plist_dict_next_item(dictionary, iterator.get(), &key, &node);
         const Owned<char, std::free> owner(key);
         if (!node)
-            return entries;
-        if (std::optional<PreferenceValue> entry = Convert(key, node))
+            return items;
+        const auto [place, isNew] = places.try_emplace(key, items.size());
+        if (isNew)
+            items.emplace_back(key, node);
+        else
+            items[place->second].second = node;
+    }
+}
+
+plist_t ItemOf(plist_t dictionary, const std::string& key)
+{
+    const std::vector<Item> items = ItemsOf(dictionary);
+    const auto found = std::ranges::find(items, key, &Item::first);
+    return found != items.end() ? found->second : nullptr;
+}
+
+std::vector<PreferenceValue> EntriesOf(plist_t dictionary)
+{
+    std::vector<PreferenceValue> entries;
+    for (const auto& [key, node] : ItemsOf(dictionary)) {
+        if (std::optional<PreferenceValue> entry = Convert(key.c_str(), node))
             entries.push_back(std::move(*entry));
     }
+    return entries;
 }
 
 // Text that is not UTF-8 counts as absent.
@@ -169,7 +197,7 @@ std::optional<PreferenceValue> ReadPreference(const std::string& domain, const s
 {
     const CLocaleScope locale;
     const Plist root = Load(FileOf(domain, scope));
-    return root ? Convert(key.c_str(), plist_dict_get_item(root.get(), key.c_str())) : std::nullopt;
+    return root ? Convert(key.c_str(), ItemOf(root.get(), key)) : std::nullopt;
 }
 
 bool WritePreference(const std::string& domain, const std::string& key, const std::string& value)
@@ -180,6 +208,9 @@ bool WritePreference(const std::string& domain, const std::string& key, const st
     const Plist root = Load(file);
     if (!root)
         return false;
+    // Of a key that a binary list holds more than once, only the new value may stay.
+    while (plist_dict_get_item(root.get(), key.c_str()))
+        plist_dict_remove_item(root.get(), key.c_str());
     plist_dict_set_item(root.get(), key.c_str(), plist_new_string(value.c_str()));
     return Save(root.get(), file);
 }

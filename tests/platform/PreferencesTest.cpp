@@ -52,42 +52,45 @@ TEST(PlatformPreferences, ADamagedFileReadsAsEmptyAndIsNotOverwritten)
     EXPECT_EQ(Read("key"), "absent");
 }
 
-// A binary list whose "key" holds arrays `depth` deep, each of which refers `width` times to the next, so that
-// their values unfold into width to the power of depth.
-std::string BinaryArrays(int depth, int width)
+void AppendBigEndian(std::string& out, uint64_t value, int size)
 {
-    const auto bigEndian = [](std::string& out, uint64_t value, int size) {
-        for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
-            out += char(value >> shift);
-    };
-    const int count = depth + 3;
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
+        out += char(value >> shift);
+}
+
+// A binary list of these objects, each its marker and what follows it, with references of `refSize` bytes. The first
+// object is the root.
+std::string BinaryList(const std::vector<std::string>& objects, int refSize)
+{
     std::string bytes = "bplist00";
     std::vector<size_t> offsets;
-    const auto object = [&](char marker) {
+    for (const std::string& object : objects) {
         offsets.push_back(bytes.size());
-        bytes += marker;
-    };
-    object('\xD1');
-    bigEndian(bytes, 1, 2);
-    bigEndian(bytes, 2, 2);
-    object('\x53');
-    bytes += "key";
-    for (int level = 0; level < depth; ++level) {
-        object(char(0xA0 | width));
-        for (int ref = 0; ref < width; ++ref)
-            bigEndian(bytes, 3 + level, 2);
+        bytes += object;
     }
-    object('\x51');
-    bytes += 'x';
-
     const size_t table = bytes.size();
     for (const size_t offset : offsets)
-        bigEndian(bytes, offset, 4);
-    bytes.append(6, '\0') += "\x04\x02";
-    bigEndian(bytes, count, 8);
-    bigEndian(bytes, 0, 8);
-    bigEndian(bytes, table, 8);
+        AppendBigEndian(bytes, offset, 4);
+    bytes.append(6, '\0') += '\x04';
+    bytes += char(refSize);
+    AppendBigEndian(bytes, objects.size(), 8);
+    AppendBigEndian(bytes, 0, 8);
+    AppendBigEndian(bytes, table, 8);
     return bytes;
+}
+
+// One whose "key" holds arrays `depth` deep, each of which refers `width` times to the next, so that their values
+// unfold into width to the power of depth.
+std::string BinaryArrays(int depth, int width)
+{
+    std::vector<std::string> objects{std::string("\xD1\0\x01\0\x02", 5), "\x53key"};
+    for (int level = 0; level < depth; ++level) {
+        objects.emplace_back(1, char(0xA0 | width));
+        for (int ref = 0; ref < width; ++ref)
+            AppendBigEndian(objects.back(), 3 + level, 2);
+    }
+    objects.emplace_back("\x51x");
+    return BinaryList(objects, 2);
 }
 
 TEST(PlatformPreferences, AFileNestedTooDeeplyOrTooWidelyReadsAsDamaged)
@@ -109,7 +112,8 @@ TEST(PlatformPreferences, AFileNestedTooDeeplyOrTooWidelyReadsAsDamaged)
 
     for (const std::string& sound : {BinaryArrays(255, 1), BinaryArrays(10, 2)}) {
         WriteFile(file, sound);
-        EXPECT_EQ(ReadPreference("domain", "key", PreferenceScope::User)->type, PreferenceValue::Type::Array);
+        const auto value = ReadPreference("domain", "key", PreferenceScope::User);
+        EXPECT_EQ(value ? value->type : PreferenceValue::Type::Data, PreferenceValue::Type::Array);
     }
     WritePreferences(file, NestedEntry("key", 255));
     EXPECT_TRUE(WritePreference("domain", "other", "value"));
@@ -119,6 +123,24 @@ TEST(PlatformPreferences, AFileNestedTooDeeplyOrTooWidelyReadsAsDamaged)
     for (int level = 0; level < 255 && value; ++level)
         value = value->Find("k");
     EXPECT_EQ(value ? value->string : "lost", "x");
+}
+
+TEST(PlatformPreferences, AKeyHeldTwiceHasItsLastValueBeforeAndAfterAWrite)
+{
+    const TestRoot root;
+    // {"key": "first", "other": "x", "key": "last"}
+    WriteFile(UserPreferences(root, "domain"),
+              BinaryList({std::string("\xD3\x01\x02\x01\x03\x04\x05", 7), "\x53key", "\x55other",
+                          "\x55"
+                          "first",
+                          "\x51x", "\x54last"},
+                         1));
+    EXPECT_EQ(Read("key"), "last");
+    ASSERT_TRUE(WritePreference("domain", "written", "value"));
+    EXPECT_EQ(Read("key"), "last");
+    ASSERT_TRUE(WritePreference("domain", "key", "new"));
+    EXPECT_EQ(Read("key"), "new");
+    EXPECT_EQ(Read("other"), "x");
 }
 
 } // namespace
