@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -38,7 +39,7 @@ PlistSize MeasureXml(std::string_view text)
         const size_t end = closing == ">" ? TagEnd(text, at) : text.find(closing, at);
         // Where this reader loses its way, libplist might not.
         if (end == text.npos)
-            return PlistSize::Unmeasurable;
+            return PlistSize::Unreadable;
         const std::string_view tag = closing == ">" ? text.substr(at + 1, end - at - 1) : "";
         if (tag.starts_with('/') && IsContainer(tag.substr(1)))
             depth = std::max(depth - 1, 0);
@@ -58,7 +59,7 @@ public:
     {
         constexpr size_t kTrailerSize = 32;
         if (m_bytes.size() < kBinaryMagic.size() + kTrailerSize)
-            return PlistSize::Unmeasurable;
+            return PlistSize::Unreadable;
         const size_t trailer = m_bytes.size() - kTrailerSize;
         m_offsetSize = static_cast<uint8_t>(m_bytes[trailer + 6]);
         m_refSize = static_cast<uint8_t>(m_bytes[trailer + 7]);
@@ -67,7 +68,7 @@ public:
         const auto table = Number(trailer + 24, 8);
         if (!count || !root || !table || *root >= *count || *table >= trailer || *count > trailer ||
             *count * m_offsetSize > trailer - *table)
-            return PlistSize::Unmeasurable;
+            return PlistSize::Unreadable;
         m_table = *table;
         m_objects.resize(*count);
         return Visit(*root, 0);
@@ -98,32 +99,52 @@ private:
         return value;
     }
 
+    // The count in the low half of the marker at `offset`, or after it as an integer object when that is 0xF, and
+    // where the object's contents begin.
+    std::optional<std::pair<uint64_t, uint64_t>> CountAt(uint64_t offset) const
+    {
+        const uint64_t count = static_cast<uint8_t>(m_bytes[offset]) & 0xF;
+        if (count != 0xF)
+            return std::pair(count, offset + 1);
+        const auto marker = Number(offset + 1, 1);
+        const uint64_t size = marker && *marker >> 4 == 1 ? uint64_t{1} << (*marker & 0xF) : 0;
+        const auto extended = Number(offset + 2, size);
+        return extended ? std::optional(std::pair(*extended, offset + 2 + size)) : std::nullopt;
+    }
+
+    // libplist's accessors assert that its text holds no NUL, which only UTF-16 text can bring in.
+    bool IsSoundText(uint64_t offset) const
+    {
+        const auto count = CountAt(offset);
+        if (!count || count->second > m_table || count->first > (m_table - count->second) / 2)
+            return false;
+        for (uint64_t unit = 0; unit < count->first; ++unit) {
+            if (Number(count->second + 2 * unit, 2) == 0)
+                return false;
+        }
+        return true;
+    }
+
     // Arrays, sets and dictionaries hold references; a dictionary holds those of its keys and then of its values.
     std::optional<Contents> ContentsAt(uint64_t offset) const
     {
         if (offset >= m_table)
             return std::nullopt;
-        const auto marker = static_cast<uint8_t>(m_bytes[offset]);
-        const int kind = marker >> 4;
+        const int kind = static_cast<uint8_t>(m_bytes[offset]) >> 4;
+        if (kind == 0x6)
+            return IsSoundText(offset) ? std::optional(Contents{}) : std::nullopt;
         if (kind != 0xA && kind != 0xC && kind != 0xD)
             return Contents{};
-        std::optional<uint64_t> count = marker & 0xF;
-        uint64_t at = offset + 1;
-        if (*count == 0xF) {
-            // The count follows as an integer object.
-            const auto countMarker = Number(at, 1);
-            const uint64_t size = countMarker && *countMarker >> 4 == 1 ? uint64_t{1} << (*countMarker & 0xF) : 0;
-            count = Number(at + 1, size);
-            at += 1 + size;
-        }
-        const uint64_t length = count ? *count * (kind == 0xD ? 2 : 1) : 0;
-        if (!count || at > m_table || (length > 0 && length > (m_table - at) / std::max(m_refSize, 1)))
+        const auto count = CountAt(offset);
+        const uint64_t length = count ? count->first * (kind == 0xD ? 2 : 1) : 0;
+        if (!count || count->second > m_table ||
+            (length > 0 && length > (m_table - count->second) / std::max(m_refSize, 1)))
             return std::nullopt;
 
         Contents contents{true, {}};
         contents.references.reserve(length);
         for (uint64_t index = 0; index < length; ++index) {
-            const auto reference = Number(at + index * m_refSize, m_refSize);
+            const auto reference = Number(count->second + index * m_refSize, m_refSize);
             if (!reference || *reference >= m_objects.size())
                 return std::nullopt;
             contents.references.push_back(*reference);
@@ -135,7 +156,7 @@ private:
     PlistSize Visit(uint64_t index, int depth)
     {
         if (m_objects[index].state == Object::Open)
-            return PlistSize::Unmeasurable;
+            return PlistSize::Unreadable;
         if (m_objects[index].state == Object::New) {
             if (const PlistSize size = Unfold(index, depth); size != PlistSize::Bounded)
                 return size;
@@ -148,7 +169,7 @@ private:
         const auto offset = Number(m_table + index * m_offsetSize, m_offsetSize);
         const std::optional<Contents> contents = offset ? ContentsAt(*offset) : std::nullopt;
         if (!contents)
-            return PlistSize::Unmeasurable;
+            return PlistSize::Unreadable;
         if (contents->isContainer && depth >= kMaxPlistDepth)
             return PlistSize::TooDeep;
 

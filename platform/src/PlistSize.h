@@ -14,15 +14,16 @@ enum class PlistSize {
     Bounded,
     TooDeep,
     TooMany,
-    // One that cannot be followed to its end, such as a binary list with broken tables, which libplist refuses too.
-    Unmeasurable,
+    // One that cannot be followed to its end, such as a binary list with broken tables, which libplist refuses too,
+    // or one with UTF-16 text that holds a NUL, at which libplist's accessors abort.
+    Unreadable,
 };
 
 // Dictionaries and arrays may lie at most this many inside one another, the outermost included: as many as the
 // serializer allows.
 inline constexpr int kMaxPlistDepth = kzfoundation::impl::Nesting::kMaxDepth;
 // Of a binary list, as it unfolds.
-inline constexpr uint64_t kMaxPlistValues = uint64_t{1} << 20;
+inline constexpr uint64_t kMaxPlistValues = uint64_t{1} << 16;
 
 PlistSize MeasurePlist(std::string_view bytes);
 

@@ -93,7 +93,7 @@ std::string BinaryArrays(int depth, int width)
     return BinaryList(objects, 2);
 }
 
-TEST(PlatformPreferences, AFileNestedTooDeeplyOrTooWidelyReadsAsDamaged)
+TEST(PlatformPreferences, AFileThatLibplistCannotTakeReadsAsDamaged)
 {
     const TestRoot root;
     const fs::path file = UserPreferences(root, "domain");
@@ -102,6 +102,8 @@ TEST(PlatformPreferences, AFileNestedTooDeeplyOrTooWidelyReadsAsDamaged)
         {"one too deep", PropertyList(NestedEntry("key", 256))},
         {"binary, 10,000 deep", BinaryArrays(10'000, 1)},
         {"binary, unfolding into 2^64 values", BinaryArrays(64, 2)},
+        {"binary, with a NUL in UTF-16 text",
+         BinaryList({std::string("\xD1\x01\x02", 3), std::string("\x62\0k\0\0", 5), "\x51x"}, 1)},
     };
     for (const auto& [name, bytes] : damaged) {
         WriteFile(file, bytes);
