@@ -20,6 +20,7 @@ namespace {
 
 using kzfoundation::base::AutoReleasePoolScope;
 using kzfoundation::base::KZException;
+using kzfoundation::util::IKZLog;
 using link::Connection;
 using link::Message;
 using Clock = std::chrono::steady_clock;
@@ -91,6 +92,8 @@ private:
 
 LinkValues ValuesOf(Message message)
 {
+    if (message.leftOutSize > 0)
+        throw LinkTooLarge(std::to_string(message.leftOutSize) + " bytes are more than the link carries");
     if (!message.values)
         throw LinkError("malformed message");
     if (message.kind != Message::Kind::Failure)
@@ -98,9 +101,10 @@ LinkValues ValuesOf(Message message)
     throw LinkError(message.values->empty() ? "call failed" : FromLinkValue<std::string>(message.values->front()));
 }
 
-Message Refuse(const Message& call, const std::string& reason)
+// A call that is too large is only a warning: the caller should have known, and nothing here went wrong.
+Message Refuse(const Message& call, const std::string& reason, IKZLog::Level level = IKZLog::kError)
 {
-    kzfoundation::util::LogError("Refused the call %s of another process: %s", call.method, reason);
+    kzfoundation::util::Log(level, "Refused the call %s of another process: %s", call.method, reason);
     return {Message::Kind::Failure, call.serial, {}, LinkValues{reason}};
 }
 
@@ -164,7 +168,11 @@ public:
         const auto keepAlive = shared_from_this();
         const uint32_t serial = m_lastSerial = m_lastSerial % UINT32_MAX + 1;
         m_inbox->Expect(serial);
-        m_outgoing->Send({Message::Kind::Call, serial, method, arguments});
+        // The other end hears of the call, and refuses it.
+        if (!m_outgoing->Send({Message::Kind::Call, serial, method, arguments})) {
+            m_inbox->TakeAnswer(serial);
+            throw LinkTooLarge("the call is more than the link carries");
+        }
         ServeUntilAnswered(serial);
         if (std::optional<Message> answer = m_inbox->TakeAnswer(serial))
             return ValuesOf(std::move(*answer));
@@ -227,9 +235,12 @@ private:
         if (!call || call->serial == 0)
             return;
         StopListening();
+        const std::string method = call->method;
         const Message answer = AnswerTo(std::move(*call));
-        if (m_incoming)
-            m_incoming->Send(answer);
+        // The caller is told, without the answer.
+        if (m_incoming && !m_incoming->Send(answer))
+            kzfoundation::util::LogWarn("The answer to the call %s of another process is more than the link carries",
+                                        method);
     }
 
     Message AnswerTo(Message call)
@@ -241,6 +252,8 @@ private:
             if (handler == m_handlers.end())
                 throw LinkError("no such method");
             return {Message::Kind::Answer, header.serial, {}, handler->second(ValuesOf(std::move(call)))};
+        } catch (const LinkTooLarge& error) {
+            return Refuse(header, error.what(), IKZLog::kWarn);
         } catch (const std::exception& error) {
             return Refuse(header, error.what());
         } catch (const KZException& error) {

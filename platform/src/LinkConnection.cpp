@@ -43,7 +43,19 @@ GVariant* EncodeValues(const LinkValues& values)
     return g_variant_new_tuple(items.data(), items.size());
 }
 
-GDBusMessage* Encode(const Message& message)
+// Values that are too large give way to their size, which D-Bus carries as the one type that no link value has.
+GVariant* EncodeBody(const LinkValues& values, size_t& leftOutSize)
+{
+    GVariant* body = g_variant_ref_sink(EncodeValues(values));
+    if (const size_t size = g_variant_get_size(body); size > kMaxValuesSize) {
+        g_variant_unref(body);
+        leftOutSize = size;
+        return g_variant_ref_sink(g_variant_new("(t)", guint64(size)));
+    }
+    return body;
+}
+
+GDBusMessage* Encode(const Message& message, size_t& leftOutSize)
 {
     GDBusMessage* result = g_dbus_message_new();
     if (message.kind == Message::Kind::Call) {
@@ -59,8 +71,10 @@ GDBusMessage* Encode(const Message& message)
         g_dbus_message_set_reply_serial(result, message.serial);
     }
     g_dbus_message_set_serial(result, message.serial);
-    if (message.values && !message.values->empty())
-        g_dbus_message_set_body(result, EncodeValues(*message.values));
+    if (message.values && !message.values->empty()) {
+        g_autoptr(GVariant) body = EncodeBody(*message.values, leftOutSize);
+        g_dbus_message_set_body(result, body);
+    }
     return result;
 }
 
@@ -119,16 +133,33 @@ std::optional<LinkValues> DecodeValues(GVariant* body)
     return values;
 }
 
+// The size of values that the sender left out, or that this end will not take from a peer that sent them anyway.
+size_t LeftOutSize(GVariant* body)
+{
+    if (!body)
+        return 0;
+    if (g_variant_is_of_type(body, G_VARIANT_TYPE("(t)"))) {
+        guint64 size = 0;
+        g_variant_get(body, "(t)", &size);
+        return size;
+    }
+    const size_t size = g_variant_get_size(body);
+    return size > kMaxValuesSize ? size : 0;
+}
+
 Message Decode(GDBusMessage* message)
 {
-    std::optional<LinkValues> values = DecodeValues(g_dbus_message_get_body(message));
+    GVariant* body = g_dbus_message_get_body(message);
+    const size_t leftOutSize = LeftOutSize(body);
+    std::optional<LinkValues> values = leftOutSize > 0 ? std::nullopt : DecodeValues(body);
     const GDBusMessageType type = g_dbus_message_get_message_type(message);
     if (type == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
         const char* method = g_dbus_message_get_member(message);
-        return {Message::Kind::Call, g_dbus_message_get_serial(message), method ? method : "", std::move(values)};
+        return {Message::Kind::Call, g_dbus_message_get_serial(message), method ? method : "", std::move(values),
+                leftOutSize};
     }
     const auto kind = type == G_DBUS_MESSAGE_TYPE_METHOD_RETURN ? Message::Kind::Answer : Message::Kind::Failure;
-    return {kind, g_dbus_message_get_reply_serial(message), {}, std::move(values)};
+    return {kind, g_dbus_message_get_reply_serial(message), {}, std::move(values), leftOutSize};
 }
 
 // Takes every incoming message away from GDBus's own dispatch, which only works while a run loop runs.
@@ -186,11 +217,13 @@ public:
     bool IsClosed() const override { return g_dbus_connection_is_closed(m_connection.get()); }
     void Flush() override { g_dbus_connection_flush_sync(m_connection.get(), nullptr, nullptr); }
 
-    void Send(const Message& message) override
+    bool Send(const Message& message) override
     {
-        g_autoptr(GDBusMessage) encoded = Encode(message);
+        size_t leftOutSize = 0;
+        g_autoptr(GDBusMessage) encoded = Encode(message, leftOutSize);
         g_dbus_connection_send_message(m_connection.get(), encoded, G_DBUS_SEND_MESSAGE_FLAGS_PRESERVE_SERIAL, nullptr,
                                        nullptr);
+        return leftOutSize == 0;
     }
 
 private:

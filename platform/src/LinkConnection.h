@@ -19,7 +19,13 @@ struct Message {
     std::string method;
     // A failure carries its reason. Absent when what arrived was not a list of link values.
     std::optional<LinkValues> values;
+    // Of a message that arrived without its values because they were more than a link carries: their size.
+    size_t leftOutSize = 0;
 };
+
+// The most that the values of one message may take, in either direction: what D-Bus carries, less room for the
+// header.
+inline constexpr size_t kMaxValuesSize = (size_t(1) << 27) - (size_t(1) << 12);
 
 // Messages over a connected socket, as peer-to-peer D-Bus. Sending never waits for the other process.
 class Connection {
@@ -33,7 +39,8 @@ public:
     virtual ~Connection() = default;
 
     virtual bool IsClosed() const = 0;
-    virtual void Send(const Message& message) = 0;
+    // Values larger than kMaxValuesSize are left out, and only their size is sent. False then.
+    virtual bool Send(const Message& message) = 0;
     virtual void Flush() = 0;
 };
 

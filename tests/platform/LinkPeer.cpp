@@ -12,6 +12,7 @@ int main(int, char** argv)
     link->ServeValues(peer::kEcho, [](platform::LinkValues values) { return values; });
     link->Serve(peer::kDouble, [](uint16_t number) { return 2 * number; });
     link->Serve(peer::kExit, [] { std::_Exit(0); });
+    link->Serve(peer::kText, [](int64_t size) { return std::string(size, 'x'); });
     peer::ServeCountDown(*link);
 
     const bool isRegistered = link->Register(argv[2]);

@@ -14,6 +14,8 @@ inline constexpr LinkMethod<void()> kReady{"ready"};
 inline constexpr const char* kEcho = "echo";
 inline constexpr LinkMethod<int(uint16_t)> kDouble{"double"};
 inline constexpr LinkMethod<void()> kExit{"exit"};
+// Answers a text of that many bytes.
+inline constexpr LinkMethod<std::string(int64_t)> kText{"text"};
 
 // Served by both: each asks the other for one less, and adds one to the answer.
 inline constexpr LinkMethod<int(int)> kCountDown{"countDown"};

@@ -70,6 +70,18 @@ TEST_F(LinkTest, RefusesMalformedCallsAndCarriesOn)
     EXPECT_EQ(m_link->Call(peer::kDouble, 21), 42);
 }
 
+TEST_F(LinkTest, RefusesAtOnceWhatIsMoreThanItCarriesAndCarriesOn)
+{
+    constexpr size_t kMore = size_t(128) << 20;
+    Start();
+    EXPECT_THROW(m_link->CallWithValues(peer::kEcho, {std::string(kMore, 'x')}), LinkTooLarge);
+    EXPECT_THROW(m_link->CallWithValues(peer::kEcho, {std::vector<std::string>(2, std::string(kMore / 2, 'x'))}),
+                 LinkTooLarge);
+    EXPECT_THROW(m_link->Call(peer::kText, kMore), LinkTooLarge);
+    EXPECT_EQ(m_link->Call(peer::kText, 70'000'000).size(), 70'000'000);
+    EXPECT_EQ(m_link->Call(peer::kDouble, 21), 42);
+}
+
 TEST_F(LinkTest, TurnsAwayEveryProcessButTheAdmittedOne)
 {
     const test::Process admitted({"cat"});

@@ -22,6 +22,12 @@ public:
     using LinkError::LinkError;
 };
 
+// The values of a call, or of its answer, were more than a link carries. The link goes on working.
+class LinkTooLarge : public LinkError {
+public:
+    using LinkError::LinkError;
+};
+
 // A point or a size.
 using LinkPair = std::pair<double, double>;
 
