@@ -26,7 +26,10 @@
         for (; request.length - start > partLength; start += partLength)
             prompt(start === 0 ? "harbex:first" : "harbex:next", request.substr(start, partLength));
         const answer = prompt(start === 0 ? "harbex:whole" : "harbex:last", request.substr(start));
-        return answer ? parse(answer)[0] : undefined;
+        const result = answer ? parse(answer) : [];
+        if (!Array.isArray(result))
+            throw new Error(`harbex.${method}: ${result.error}`);
+        return result[0];
     }
 
     // The prefix keeps what was meant for an earlier document from reaching this one's callbacks.

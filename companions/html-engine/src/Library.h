@@ -23,9 +23,22 @@ public:
     Result Call(Method<Result(Args...)> method, std::type_identity_t<Args>... arguments) const
     {
         try {
+            return CallUnlessTooLarge(method, std::move(arguments)...);
+        } catch (const platform::LinkTooLarge&) {
+            return Result();
+        }
+    }
+
+    // As Call, but throws platform::LinkTooLarge when the call or its answer is more than the link carries.
+    template <class Result, class... Args>
+    Result CallUnlessTooLarge(Method<Result(Args...)> method, std::type_identity_t<Args>... arguments) const
+    {
+        try {
             return m_link->Call(method, std::move(arguments)...);
         } catch (const platform::LinkLost&) {
             Exit(EXIT_FAILURE);
+        } catch (const platform::LinkTooLarge&) {
+            throw;
         } catch (const platform::LinkError&) {
             return Result();
         }

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <map>
 
 namespace html_engine {
@@ -30,18 +31,19 @@ Entry Forward(Method<Result(Args...)> method)
                 [[maybe_unused]] auto next = texts.begin();
                 const std::tuple arguments{library, method, Args(std::move(*next++))...};
                 if constexpr (std::is_void_v<Result>) {
-                    std::apply(&Library::Call<Result, Args...>, arguments);
+                    std::apply(&Library::CallUnlessTooLarge<Result, Args...>, arguments);
                     return QJsonArray();
                 } else {
-                    return ToJson(std::apply(&Library::Call<Result, Args...>, arguments));
+                    return ToJson(std::apply(&Library::CallUnlessTooLarge<Result, Args...>, arguments));
                 }
             }};
 }
 
 Entry Forward(Method<bool(Texts)> method)
 {
-    return {method.name,
-            [method](const Library& library, Texts texts) { return ToJson(library.Call(method, std::move(texts))); }};
+    return {method.name, [method](const Library& library, Texts texts) {
+                return ToJson(library.CallUnlessTooLarge(method, std::move(texts)));
+            }};
 }
 
 // All of the library that a page can reach.
@@ -79,7 +81,11 @@ QString CallScriptApi(const Library& library, const QString& request)
     Texts texts;
     for (qsizetype index = 1; index < items.size(); ++index)
         texts.push_back(items[index].toString().toStdString());
-    return QJsonDocument(method->second(library, std::move(texts))).toJson(QJsonDocument::Compact);
+    try {
+        return QJsonDocument(method->second(library, std::move(texts))).toJson(QJsonDocument::Compact);
+    } catch (const platform::LinkTooLarge& error) {
+        return QJsonDocument(QJsonObject{{"error", error.what()}}).toJson(QJsonDocument::Compact);
+    }
 }
 
 } // namespace html_engine

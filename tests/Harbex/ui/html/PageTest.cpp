@@ -84,6 +84,31 @@ TEST_F(HtmlPage, AFailingHostScriptStillCallsBack)
     EXPECT_THAT(Hear(1), ElementsAre("EvalScript error."));
 }
 
+TEST_F(HtmlPage, WhatIsMoreThanTheLinkCarriesFailsAtOnceAndThePageGoesOn)
+{
+    const std::string tooMuch(size_t(128) << 20, 'x');
+    m_host.onEvalScript = [&](const auto&, const auto&) { return tooMuch; };
+    Install("a", R"js(
+        const attempt = (call) => { try { return call(); } catch (error) { return error.message; } };
+        say(attempt(() => harbex.getSystemPath("x".repeat(70e6))));
+        say(attempt(() => harbex.getSystemPath("x".repeat(2 ** 27))));
+        harbex.evalScript("much", say);
+        harbex.addEventListener("t", (text) => say(JSON.parse(text).data));)js");
+    Load("a");
+    EXPECT_THAT(Hear(3), ElementsAre("Invalid Input Params", testing::EndsWith("more than the link carries"),
+                                     "EvalScript error."));
+
+    Tell("t", tooMuch.c_str());
+    Tell("t", "little");
+    EXPECT_THAT(Hear(1), ElementsAre("little"));
+    std::istringstream log(m_host.Log());
+    Texts warnings;
+    for (std::string line; std::getline(log, line);)
+        if (line.ends_with("more than the link carries"))
+            warnings.push_back(line.substr(line.find(" : ") + 3, 5));
+    EXPECT_THAT(warnings, ElementsAre("WARN ", "WARN ", "WARN "));
+}
+
 TEST_F(HtmlPage, OpensAnotherExtensionWhichHasTheDefaultSize)
 {
     Install("a", "harbex.requestOpenExtension('b')");

@@ -46,6 +46,24 @@ public:
         return Result();
     }
 
+    // Gives the text to the page's function. A text that is more than the link carries is left out, and the function
+    // gets `failure` in its place, if there is one.
+    void CallJavaScript(const std::string& functionName, const std::string& text, const std::string& failure = {}) const
+    {
+        try {
+            if (m_link)
+                Call(html_engine::Client::callJavaScript, functionName, text);
+            return;
+        } catch (const platform::LinkTooLarge& error) {
+            LogWarn("Unable to pass %lld bytes to a page: %s", static_cast<long long>(text.size()), error.what());
+        } catch (const platform::LinkError&) {
+            LogError("QEXHtmlEngine helper application unexpectedly quit");
+            return;
+        }
+        if (!failure.empty())
+            Send(html_engine::Client::callJavaScript, functionName, failure);
+    }
+
 private:
     std::shared_ptr<platform::Link> m_link;
     std::weak_ptr<const platform::Task> m_engine;

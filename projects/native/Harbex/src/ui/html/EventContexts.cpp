@@ -30,7 +30,7 @@ void OnHtmlExtensionEvent(const event::Event* event, void* context)
     try {
         const std::string text = ToUTF8(ParameterText(*event));
         LogInfo("TEST-YDMLIB-PERFORMANCE, HARBEX, Sending data to QexHtmlEngine.");
-        engine.Send(html_engine::Client::callJavaScript, listener.callbackName, text);
+        engine.CallJavaScript(listener.callbackName, text);
     } catch (const KZException& error) {
         LogError("Unable to pass event %s to a page: %@", event->type, error.GetMessage());
     }

@@ -267,7 +267,7 @@ int HarbexClassJS::requestOpenExtension(IKZString* callerId, IKZString* targetId
 
 IKZString* HarbexClassJS::evalScript(IKZString* callerId, IKZString* script, IKZString* internalId) const
 {
-    IKZString* result = "EvalScript error."_kz;
+    IKZString* result = IKZString::Create(kEvalScriptError);
     Attempt("evalScript", [&] {
         result = Succeeded(CmdEvalRawScript::Command(m_context, callerId, script, internalId))->GetResult();
     });

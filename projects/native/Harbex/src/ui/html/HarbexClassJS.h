@@ -11,6 +11,9 @@ namespace vora::dom {
 // Main thread only.
 class HarbexClassJS {
 public:
+    // What evalScript answers for a script that failed.
+    static constexpr const char* kEvalScriptError = "EvalScript error.";
+
     // The one instance, bound to `context`: the library may have been set up anew since the last call.
     static HarbexClassJS* getInstance(IServiceContext* context);
 

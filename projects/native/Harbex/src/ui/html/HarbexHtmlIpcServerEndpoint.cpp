@@ -138,7 +138,7 @@ void Endpoint::evalScript(const Text& script, const Text& internalId)
 {
     IKZString* result = m_jsDom->evalScript(CallerId(), IKZString::Create(script), IKZString::Create(internalId));
     if (!m_stop)
-        m_htmlExtension.GetClientEndpoint().Send(html_engine::Client::callJavaScript, internalId, ToUTF8(result));
+        m_htmlExtension.GetClientEndpoint().CallJavaScript(internalId, ToUTF8(result), HarbexClassJS::kEvalScriptError);
 }
 
 html_engine::Pair Endpoint::getExtensionDimensions() const
