@@ -21,13 +21,15 @@ protected:
         ASSERT_TRUE(test::WaitUntil([&] { return m_isConnected; })) << m_peer->Output();
     }
 
-    void Listen(std::optional<std::chrono::milliseconds> answerLimit = {})
+    void Listen(std::optional<std::chrono::milliseconds> answerLimit = {}, test::Arguments options = {})
     {
         m_link = Link::Create(answerLimit);
         m_link->Serve(peer::kReady, [this] { m_isConnected = m_link->Connect("peer"); });
         peer::ServeCountDown(*m_link);
         ASSERT_TRUE(m_link->Register("test"));
-        m_peer = std::make_unique<test::Process>(test::Arguments{LINK_PEER, "test", "peer"});
+        test::Arguments arguments{LINK_PEER, "test", "peer"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        m_peer = std::make_unique<test::Process>(arguments);
     }
 
     test::fs::path SocketFolder() const { return m_folder / ("harbex-" + std::to_string(geteuid())); }
@@ -80,6 +82,15 @@ TEST_F(LinkTest, RefusesAtOnceWhatIsMoreThanItCarriesAndCarriesOn)
     EXPECT_THROW(m_link->Call(peer::kText, kMore), LinkTooLarge);
     EXPECT_EQ(m_link->Call(peer::kText, 70'000'000).size(), 70'000'000);
     EXPECT_EQ(m_link->Call(peer::kDouble, 21), 42);
+}
+
+TEST_F(LinkTest, RefusesWhatIsTooMuchFromAPeerThatSendsItAnyway)
+{
+    Listen({}, {"too-much"});
+    m_link->ServeValues(peer::kEcho, [](LinkValues values) { return values; });
+    m_link->Admit(m_peer->Id());
+    EXPECT_TRUE(test::WaitUntil([&] { return m_peer->HasEnded(); }));
+    EXPECT_EQ(m_peer->Wait(), 0);
 }
 
 TEST_F(LinkTest, TurnsAwayEveryProcessButTheAdmittedOne)
