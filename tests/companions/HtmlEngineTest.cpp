@@ -25,14 +25,15 @@ protected:
         m_link->Serve(Server::clientEndpointIsAvailable, [this] { EXPECT_TRUE(m_link->Connect("engine")); });
         m_link->Serve(Server::clientBrowserInitialized, [this] { m_isReady = true; });
         m_link->Serve(Server::getExtensionDimensions, [] { return Pair(kWidth, kHeight); });
-        m_link->Serve(Server::getExtensionMainPath, [this] { return (m_root.Path() / "a #1 page.html").string(); });
+        m_link->Serve(Server::getExtensionMainPath, [this] { return (Folder() / "a #1 page.html").string(); });
+        m_link->Serve(Server::getExtensionFolder, [this] { return Folder().string(); });
         m_link->Serve(Server::render, [this](uint32_t id) { m_frame = platform::Surface::Lookup(m_task->Id(), id); });
         m_link->Serve(Server::getSystemPath, [this](const Text& text) { return m_said.emplace_back(text); });
     }
 
     void Open(const std::string& body)
     {
-        test::WriteFile(m_root.Path() / "a #1 page.html",
+        test::WriteFile(Folder() / "a #1 page.html",
                         "<!doctype html><meta charset=utf-8><script>const say = harbex.getSystemPath;</script>"
                         "<body style='margin:0; background:#00f'>" +
                             body);
@@ -43,6 +44,8 @@ protected:
         ASSERT_TRUE(Shows(0x0000ff));
         m_link->Call(Client::becomeFirstResponder);
     }
+
+    test::fs::path Folder() const { return m_root.Path() / "ex tension"; }
 
     // The first pixel of that colour, measured from the top left.
     std::optional<Pair> Find(uint32_t color) const
@@ -106,12 +109,42 @@ TEST_F(HtmlEngine, PassesTextsOfAnyLengthAndContentAsData)
 
 TEST_F(HtmlEngine, OnlyLocalDocumentsReachTheLibrary)
 {
-    test::WriteFile(m_root.Path() / "local.html", "<script>harbex.getSystemPath('local frame')</script>");
+    test::WriteFile(Folder() / "local.html", "<script>harbex.getSystemPath('local frame')</script>");
     Open(R"html(<script>onmessage = (event) => say(event.data);</script>
         <iframe src="local.html" onload="other.src = `data:text/html,<script>parent.postMessage(typeof harbex + ' ' +
             prompt('harbex:whole', JSON.stringify(['getSystemPath', 'intruder'])), '*')</script>`"></iframe>
         <iframe id=other></iframe>)html");
     EXPECT_THAT(Hear(2), ElementsAre("local frame", "undefined null"));
+}
+
+TEST_F(HtmlEngine, ShowsNoLocalDocumentFromOutsideTheExtensionsFolder)
+{
+    const std::string intruder =
+        "<script>prompt('harbex:whole', JSON.stringify(['getSystemPath', location.href]))</script>";
+    const test::fs::path outside = m_root.Path() / "outside";
+    for (const test::fs::path& page : {outside / "page.html", m_root.Path() / "ex tension-2" / "page.html"})
+        test::WriteFile(page, intruder);
+    test::fs::create_directories(Folder());
+    test::fs::create_directory_symlink(outside, Folder() / "link");
+    test::WriteFile(
+        Folder() / "sub" / "inside.html",
+        "<script>harbex.getSystemPath('inside frame'); onload = () => (location = '../link/page.html');</script>");
+
+    Open(R"html(<script>
+        for (const source of ["sub/../sub/inside.html", "link/page.html", "../ex tension-2/page.html", ")html" +
+         (outside / "page.html").string() + R"html("]) {
+            const frame = document.createElement("iframe");
+            frame.src = source;
+            document.body.append(frame);
+        }
+        onload = () => {
+            const frames = [...document.querySelectorAll("iframe")];
+            say(frames.map((frame) => frame.contentWindow.location.href.replace(/.*\//, "")).join(" "));
+            location = "../outside/page.html";
+            setTimeout(() => say("still here"), 500);
+        };
+    </script>)html");
+    EXPECT_THAT(Hear(3), ElementsAre("inside frame", "inside.html about:blank about:blank about:blank", "still here"));
 }
 
 TEST_F(HtmlEngine, LosesNoInputWhileThePageWaitsForTheLibrary)

@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebEngineScript>
@@ -26,6 +27,14 @@ QWebEngineScript BridgeScript()
     return script;
 }
 
+// A document that does not exist is in no folder.
+bool IsInside(const QString& folder, const QUrl& url)
+{
+    const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    return !folder.isEmpty() && url.host().isEmpty() && !path.isEmpty() &&
+           (path == folder || path.startsWith(folder + u'/'));
+}
+
 QtMsgType ToMessageType(QWebEnginePage::JavaScriptConsoleMessageLevel level)
 {
     if (level == QWebEnginePage::ErrorMessageLevel)
@@ -42,6 +51,20 @@ Page::Page(Library library) : m_library(std::move(library))
     m_library.Obey(Client::callJavaScript, std::bind_front(&Page::Deliver, this));
     // Without its page the engine is of no use, and ending tells the library so.
     connect(this, &Page::renderProcessTerminated, [] { Exit(EXIT_FAILURE); });
+}
+
+void Page::SetFolder(const Text& folder)
+{
+    m_folder = QFileInfo(QString::fromStdString(folder)).canonicalFilePath();
+}
+
+// Every document of every frame comes this way, also one that a document opens after it has loaded.
+bool Page::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
+{
+    if (!url.isLocalFile() || IsInside(m_folder, url))
+        return true;
+    qWarning().noquote() << "Refused to show" << url.toString() << "as it is outside the extension's folder";
+    return false;
 }
 
 bool Page::javaScriptPrompt(const QUrl& origin, const QString& message, const QString& value, QString* result)

@@ -34,6 +34,7 @@ void ShowPage(const Library& library, Page& page, Screen& screen)
         &page, &Page::loadFinished, &page, [library] { library.Call(Server::clientBrowserInitialized); },
         Qt::SingleShotConnection);
     screen.Resize(library.Call(Server::getExtensionDimensions));
+    page.SetFolder(library.Call(Server::getExtensionFolder));
     page.load(QUrl::fromLocalFile(QString::fromStdString(library.Call(Server::getExtensionMainPath))));
     screen.View().show();
 

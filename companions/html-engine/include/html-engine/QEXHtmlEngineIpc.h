@@ -6,8 +6,8 @@
 //
 //     QEXHtmlEngine <server name> <client name> <host id> <host version> <extension id> <log level>
 //
-// The engine registers the client name and connects to the server name. It asks for the page's size and path, starts
-// loading the page and then calls clientEndpointIsAvailable. It announces each frame with render, and calls
+// The engine registers the client name and connects to the server name. It asks for the page's size, path and folder,
+// starts loading the page and then calls clientEndpointIsAvailable. It announces each frame with render, and calls
 // clientBrowserInitialized once the page has loaded.
 //
 // Texts are UTF-8. A pair is a size, or a location measured from the bottom left of the view, in points.
@@ -45,6 +45,8 @@ inline constexpr Method<Text(Text keyword)> getSystemPath{"getSystemPath"};
 // The result comes through callJavaScript, under the internal id.
 inline constexpr Method<void(Text script, Text internalId)> evalScript{"evalScript"};
 inline constexpr Method<Text()> getExtensionMainPath{"getExtensionMainPath"};
+// The folder that was verified. Only its documents may be shown, as the others could reach the library through them.
+inline constexpr Method<Text()> getExtensionFolder{"getExtensionFolder"};
 inline constexpr Method<Pair()> getExtensionDimensions{"getExtensionDimensions"};
 // The frame has been drawn when this returns.
 inline constexpr Method<void(uint32_t surfaceId)> render{"render"};

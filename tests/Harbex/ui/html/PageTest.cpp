@@ -23,12 +23,15 @@ using Texts = test::TestHost::Texts;
 // Pages in the real engine, which tell the test things through say(value).
 class HtmlPage : public testing::Test {
 protected:
-    void Install(const std::string& id, const std::string& script, const std::string& type = "Modeless")
+    // Answers the extension's folder.
+    test::fs::path Install(const std::string& id, const std::string& script, const std::string& type = "Modeless")
     {
-        test::WriteFile(test::InstallExtension(m_host.root, {.id = id, .type = type}) / "index.html",
+        const test::fs::path folder = test::InstallExtension(m_host.root, {.id = id, .type = type});
+        test::WriteFile(folder / "index.html",
                         "<meta charset=utf-8><script>const say = (value) => "
                         "harbex.dispatchEvent('said', 'APPLICATION', 'TestHost', 'page', value);" +
                             script + "</script>");
+        return folder;
     }
 
     void Load(const char* id)
@@ -107,6 +110,27 @@ TEST_F(HtmlPage, WhatIsMoreThanTheLinkCarriesFailsAtOnceAndThePageGoesOn)
         if (line.ends_with("more than the link carries"))
             warnings.push_back(line.substr(line.find(" : ") + 3, 5));
     EXPECT_THAT(warnings, ElementsAre("WARN ", "WARN ", "WARN "));
+}
+
+TEST_F(HtmlPage, OnlyDocumentsInItsOwnFolderAreShown)
+{
+    const test::fs::path outside = m_host.root.Path() / "outside.html";
+    test::WriteFile(outside, "<script>prompt('harbex:whole', JSON.stringify(['evalScript', 'outside', '']))</script>");
+    Texts scripts;
+    m_host.onEvalScript = [&](const auto&, const std::string& script) { return scripts.emplace_back(script); };
+    const test::fs::path folder = Install("a", R"js(
+        for (const source of ["inside.html", ")js" +
+                                                   outside.string() + R"js("]) {
+            const frame = document.createElement("iframe");
+            frame.src = source;
+            document.documentElement.append(frame);
+        }
+        onload = () => say([...document.querySelectorAll("iframe")]
+            .map((frame) => frame.contentWindow.location.href.replace(/.*\//, "")).join(" "));)js");
+    test::WriteFile(folder / "inside.html", "<script>harbex.evalScript('inside')</script>");
+    Load("a");
+    EXPECT_THAT(Hear(1), ElementsAre("inside.html about:blank"));
+    EXPECT_THAT(scripts, ElementsAre("inside"));
 }
 
 TEST_F(HtmlPage, OpensAnotherExtensionWhichHasTheDefaultSize)

@@ -107,6 +107,7 @@ void Endpoint::ServeEngine(Link& link)
     Serve(link, Server::clientEndpointIsAvailable, [this] { m_htmlExtension.ConnectClientEndpoint(); });
     Serve(link, Server::clientBrowserInitialized, [this] { clientBrowserInitialized(); });
     Serve(link, Server::getExtensionMainPath, [this] { return Text(m_htmlExtension.GetExtensionData().mainUTF8Path); });
+    Serve(link, Server::getExtensionFolder, [this] { return m_htmlExtension.GetFolder(); });
     Serve(link, Server::getExtensionDimensions, [this] { return getExtensionDimensions(); });
     Serve(link, Server::render, std::bind_front(&Endpoint::render, this));
     Serve(link, Server::heartbeat, [] {});

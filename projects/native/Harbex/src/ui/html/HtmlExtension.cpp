@@ -2,6 +2,7 @@
 
 #include "core/Preferences.h"
 #include "core/ResourceUtility.h"
+#include "host/IAppServices.h"
 #include "host/IApplicationCallbacks.h"
 #include "host/IEnvironment.h"
 #include "ui/html/HarbexHtmlIpcServerEndpoint.h"
@@ -35,6 +36,12 @@ HarbexExtensionGeometry UsableGeometry(const HarbexExtensionGeometry* declared)
     return geometry;
 }
 
+std::string FolderOf(IServiceContext* context, const char* id)
+{
+    const Service* record = id ? context->GetService<IAppServices>()->GetServiceWithID(id) : nullptr;
+    return record ? record->basePath : std::string();
+}
+
 IKZString* EnginePath(host::IEnvironment* environment)
 {
     IKZString* folder = environment->GetHtmlEngineLocation();
@@ -52,6 +59,7 @@ public:
           m_id(OrEmpty(data.extensionId)),
           m_name(OrEmpty(data.extensionName)),
           m_mainPath(OrEmpty(data.mainUTF8Path)),
+          m_folder(FolderOf(m_context, data.extensionId)),
           m_windowType(data.windowType),
           m_geometry(UsableGeometry(data.defaultGeometry)),
           m_unloadPolicy(unloadPolicy),
@@ -116,6 +124,8 @@ public:
     HarbexHtmlIpcServerEndpoint* GetServerEndpoint() override { return m_serverEndpoint.get(); }
     INativeWindow* GetNativeWindow() override { return m_window.get(); }
     std::optional<pid_t> GetEngineId() override { return m_task ? std::optional(m_task->Id()) : std::nullopt; }
+
+    const std::string& GetFolder() override { return m_folder; }
 
     HarbexExtensionData GetExtensionData() override
     {
@@ -222,6 +232,7 @@ private:
     const std::string m_id;
     const std::string m_name;
     const std::string m_mainPath;
+    const std::string m_folder;
     const HarbexWindowType m_windowType;
     HarbexExtensionGeometry m_geometry;
     const HarbexExtensionUnloadPolicy m_unloadPolicy;

@@ -34,6 +34,8 @@ public:
     virtual window::INativeWindow* GetNativeWindow() = 0;
     // The id, name, main path, window type and size. The pointers are good while this object lives.
     virtual HarbexExtensionData GetExtensionData() = 0;
+    // The folder whose signature was checked, or the empty text for an extension that has no record.
+    virtual const std::string& GetFolder() = 0;
     // Empty once the engine has ended.
     virtual std::optional<pid_t> GetEngineId() = 0;
 };
