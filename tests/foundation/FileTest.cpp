@@ -2,6 +2,7 @@
 
 #include "io/IKZFile.h"
 #include "io/IKZTextReader.h"
+#include "support/ChildProcess.h"
 
 #include <csignal>
 #include <sys/socket.h>
@@ -75,6 +76,26 @@ TEST_F(FileTest, AFailedCallIsNamedAndChoosesItsClass)
 
     IKZFileChannel::OpenForWriting(PathOf("file"))->Truncate(int64_t{1} << 31);
     EXPECT_THROWS(IKZFile::ReadAll(PathOf("file")), KZException, EndsWith("' too large (size=2147483648)"));
+}
+
+TEST_F(FileTest, AccessDeniedIsAClassOfItsOwn)
+{
+    namespace fs = test::fs;
+    for (const char* file : {"shut/file", "unwritable/file", "unreadable"})
+        test::WriteFile(m_folder / file, "");
+    fs::permissions(m_folder / "shut", fs::perms::none);
+    fs::permissions(m_folder / "unwritable", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(m_folder / "unreadable", fs::perms::none);
+    test::AsOrdinaryUser(m_folder.Path(), [&] {
+        const std::string folder = m_folder.Path();
+        EXPECT_THROWS(IKZFile::ReadAll(PathOf("unreadable")), KZAccessDenied, StartsWith("open('" + folder));
+        EXPECT_THROWS(IKZFile::Exists(PathOf("shut/file")), KZAccessDenied, StartsWith("stat('" + folder));
+        EXPECT_THROWS(IKZFile::RealPath(PathOf("shut/file")), KZAccessDenied, StartsWith("realpath('" + folder));
+        EXPECT_THROWS(IKZFile::ListChildren(PathOf("shut")), KZAccessDenied, HasSubstr("<13: Permission denied>"));
+        EXPECT_THROWS(IKZFile::MakeDirectories(PathOf("unwritable/a/b")), KZAccessDenied,
+                      StartsWith("mkdir('" + folder));
+        EXPECT_THROWS(IKZLog::Create(PathOf("unwritable/log"), false), KZAccessDenied, StartsWith("open('" + folder));
+    });
 }
 
 TEST_F(FileTest, AFileChannelSeeksAndReadAllGivesWhatIsThere)

@@ -7,6 +7,21 @@
 
 namespace test {
 
+namespace {
+
+// A test may have shut the owner out of some folders, which must not keep them from going.
+void OpenUp(const fs::path& folder)
+{
+    std::error_code ignored;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+        if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
+            OpenUp(entry.path());
+    }
+}
+
+} // namespace
+
 std::string ReadFile(const fs::path& path)
 {
     std::ostringstream bytes;
@@ -37,8 +52,11 @@ TempFolder::TempFolder()
 
 TempFolder::~TempFolder()
 {
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
+    std::error_code error;
+    if (fs::remove_all(m_path, error) == static_cast<std::uintmax_t>(-1)) {
+        OpenUp(m_path);
+        fs::remove_all(m_path, error);
+    }
 }
 
 } // namespace test

@@ -1,0 +1,87 @@
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <grp.h>
+#include <pwd.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace test {
+
+namespace {
+
+struct Account {
+    uid_t user;
+    gid_t group;
+};
+
+Account Nobody()
+{
+    const passwd* entry = getpwnam("nobody");
+    return entry ? Account{entry->pw_uid, entry->pw_gid} : Account{65534, 65534};
+}
+
+void GiveAway(const fs::path& folder, Account account)
+{
+    std::error_code error;
+    for (auto entry = fs::recursive_directory_iterator(folder, error); !error && entry != fs::end(entry);
+         entry.increment(error))
+        lchown(entry->path().c_str(), account.user, account.group);
+    if (error || lchown(folder.c_str(), account.user, account.group) != 0)
+        throw std::runtime_error("cannot give " + folder.string() + " away");
+}
+
+// Every identity at once, the supplementary groups first, since only root may change them.
+void BecomeUser(Account account)
+{
+    if (setgroups(0, nullptr) != 0 || setresgid(account.group, account.group, account.group) != 0 ||
+        setresuid(account.user, account.user, account.user) != 0)
+        throw std::runtime_error("cannot drop the privileges");
+}
+
+void InChild(const std::function<void()>& become, const std::function<void()>& work)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        int code = 1;
+        try {
+            become();
+            work();
+            code = testing::Test::HasFailure() ? 1 : 0;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+        }
+        std::fflush(nullptr);
+        _exit(code);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child " << (WIFSIGNALED(status) ? "got the signal " : "ended with ")
+        << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+}
+
+} // namespace
+
+void InChildProcess(const std::function<void()>& work)
+{
+    InChild([] {}, work);
+}
+
+void AsOrdinaryUser(const fs::path& reachable, const std::function<void()>& work)
+{
+    if (geteuid() != 0)
+        return InChildProcess(work);
+    const Account nobody = Nobody();
+    GiveAway(reachable, nobody);
+    InChild([nobody] { BecomeUser(nobody); }, work);
+}
+
+} // namespace test
