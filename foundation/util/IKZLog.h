@@ -15,7 +15,7 @@ public:
     static void SetLog(IKZLog* log);
     // Writes to standard error.
     static IKZLog* DefaultLog();
-    // A log file in UTF-8, at the level INFO.
+    // A log file in UTF-8, at the level INFO. Anything but a regular file at the path is a KZIllegalArgument.
     static IKZLog* Create(const data::IKZString* path, bool append);
 
     virtual Level GetLevel() const = 0;

@@ -84,7 +84,9 @@ IKZLog* IKZLog::DefaultLog()
 IKZLog* IKZLog::Create(const data::IKZString* path, bool append)
 {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    constexpr unsigned kMode = IKZFileChannel::kWrite | IKZFileChannel::kAppend | IKZFileChannel::kCreate;
+    // A pipe or a device in the file's place would hold up, or take, every line.
+    constexpr unsigned kMode =
+        IKZFileChannel::kWrite | IKZFileChannel::kAppend | IKZFileChannel::kCreate | IKZFileChannel::kRegularOnly;
     const KZRef file = IKZFileChannel::OpenRef(path, append ? kMode : kMode | IKZFileChannel::kTruncate);
     if (file->Size() == 0)
         file->WriteFully(kByteOrderMark.data(), kByteOrderMark.size());

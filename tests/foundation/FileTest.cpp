@@ -122,11 +122,13 @@ TEST_F(FileTest, SignalsCutNoLogLineShort)
     sigaction(SIGUSR1, &interrupt, nullptr);
     ASSERT_EQ(mkfifo((m_folder / "pipe").c_str(), 0600), 0);
     IKZChannel* receiver = IKZFileChannel::Open(PathOf("pipe"), IKZFileChannel::kRead | IKZFileChannel::kWrite);
-    IKZLog* log = IKZLog::Create(PathOf("pipe"), true);
+    // A file log takes no pipe, but the default log writes to standard error, which leads into this one for a while.
+    const int standardError = dup(STDERR_FILENO);
+    dup2(receiver->Handle(), STDERR_FILENO);
 
     const std::string sent(4'000'000, 'x');
     std::thread writer([&] {
-        log->Log(IKZLog::kInfo, "%s", sent);
+        IKZLog::DefaultLog()->Log(IKZLog::kInfo, "%s", sent);
         receiver->WriteFully("$", 1);
     });
     std::string received;
@@ -135,6 +137,8 @@ TEST_F(FileTest, SignalsCutNoLogLineShort)
         received.append(piece, receiver->Read(piece, sizeof piece));
     }
     writer.join();
+    dup2(standardError, STDERR_FILENO);
+    close(standardError);
     EXPECT_TRUE(received.ends_with("INFO  " + sent + "\n$"));
 }
 

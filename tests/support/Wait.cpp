@@ -1,8 +1,10 @@
 #include "support/Wait.h"
 
+#include <fcntl.h>
+#include <future>
 #include <glib.h>
-
 #include <thread>
+#include <unistd.h>
 
 namespace test {
 
@@ -28,6 +30,28 @@ void RunPending()
 {
     while (g_main_context_iteration(nullptr, false)) {
     }
+}
+
+bool EndsWithoutWaitingFor(const std::filesystem::path& pipe, const std::function<void()>& work)
+{
+    std::promise<void> ended;
+    std::future<bool> inTime = std::async(std::launch::async, [&pipe, done = ended.get_future()] {
+        if (done.wait_for(kPatience) == std::future_status::ready)
+            return true;
+        // Both ends, kept until the work is over, so that what it writes finds a reader and what it reads a writer.
+        const int ends = open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        done.wait();
+        close(ends);
+        return false;
+    });
+    try {
+        work();
+    } catch (...) {
+        ended.set_value();
+        throw;
+    }
+    ended.set_value();
+    return inTime.get();
 }
 
 } // namespace test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 
 namespace test {
@@ -16,5 +17,9 @@ void RunLoopUntil(const std::function<bool()>& isDone);
 
 // Runs the main loop until it has nothing left to do right now.
 void RunPending();
+
+// Runs `work`, which must not wait for the other end of the named pipe at `pipe`, and answers whether it ended within
+// the patience. Should it wait all the same, the pipe is then given both ends, so that it goes on and the test ends.
+[[nodiscard]] bool EndsWithoutWaitingFor(const std::filesystem::path& pipe, const std::function<void()>& work);
 
 } // namespace test

@@ -1,8 +1,12 @@
 #include "core/Logging.h"
 
+#include "support/ChildProcess.h"
 #include "support/TestRoot.h"
+#include "support/Wait.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vora {
@@ -71,6 +75,28 @@ TEST(Logging, ALineThatCannotBeWrittenIsDroppedAndTheNextTriesAgain)
     });
     EXPECT_THAT(ReadFile(root.LogFolder() / "vora4-Host.log"),
                 MatchesRegex(".*LogLevel : 1\n[-0-9: ]{22}ERROR kept\n"));
+}
+
+TEST(Logging, APipeInTheFilesPlaceNeitherHoldsUpTheLineNorTakesIt)
+{
+    const TestRoot root;
+    const fs::path file = root.LogFolder() / "vora4-Host.log";
+    fs::create_directories(root.LogFolder());
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    InChildProcess([&] {
+        const AutoReleasePoolScope pool;
+        StartLogging("Host");
+        EXPECT_TRUE(EndsWithoutWaitingFor(file, [] { LogError("without a reader"); }));
+        const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
+        LogError("with a reader");
+        char byte;
+        EXPECT_EQ(read(reader, &byte, 1), 0);
+        close(reader);
+
+        fs::remove(file);
+        LogError("kept");
+    });
+    EXPECT_THAT(ReadFile(file), MatchesRegex(".*LogLevel : 1\n[-0-9: ]{22}ERROR kept\n"));
 }
 
 } // namespace
