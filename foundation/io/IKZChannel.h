@@ -41,10 +41,11 @@ public:
 
     static base::KZRef<IKZFileChannel> OpenRef(const data::IKZString* path, unsigned mode);
     static IKZFileChannel* Open(const data::IKZString* path, unsigned mode);
-    static IKZFileChannel* OpenForReading(const data::IKZString* path) { return Open(path, kRead); }
+    // These two take only a regular file, as kRegularOnly says.
+    static IKZFileChannel* OpenForReading(const data::IKZString* path) { return Open(path, kRead | kRegularOnly); }
     static IKZFileChannel* OpenForWriting(const data::IKZString* path)
     {
-        return Open(path, kWrite | kTruncate | kCreate);
+        return Open(path, kWrite | kTruncate | kCreate | kRegularOnly);
     }
     // Takes over the descriptor, or a duplicate of it.
     static base::KZRef<IKZFileChannel> CreateRef(int descriptor, bool duplicate);

@@ -2,7 +2,10 @@
 
 #include "commands/CmdDumpInstallationInfo.h"
 #include "core/HarbexException.h"
+#include "support/Wait.h"
 #include "ui/stagemanager/IStageManagerRegistry.h"
+
+#include <sys/stat.h>
 
 namespace vora::extension::tests {
 namespace {
@@ -125,7 +128,13 @@ TEST_F(ReportTest, StaysInItsFolderAndSaysWhenItCouldNotBeWritten)
     ASSERT_TRUE(fs::remove(file));
     fs::create_symlink("/dev/full", file);
     EXPECT_EQ(HarbexDumpInstallationInfo(m_path), HarbexErrorCode_systemError);
-    EXPECT_THAT(m_host.Errors(), ElementsAre(StartsWith("Error dumping installation information file: ")));
+    ASSERT_TRUE(fs::remove(file));
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    HarbexErrorCode result{};
+    EXPECT_TRUE(test::EndsWithoutWaitingFor(file, [&] { result = HarbexDumpInstallationInfo(m_path); }));
+    EXPECT_EQ(result, HarbexErrorCode_systemError);
+    EXPECT_THAT(m_host.Errors(), ElementsAre(StartsWith("Error dumping installation information file: "),
+                                             StartsWith("Error dumping installation information file: ")));
 }
 
 TEST_F(ReportTest, UnpacksThePlayersVersion)
