@@ -87,15 +87,9 @@ public:
     Converter(IKZStringAppender& out, const Spec& spec) : m_out(out), m_spec(spec) {}
 
     void operator()(std::nullptr_t) { m_out.Append("(null)"); }
-    void operator()(const char16_t* text) { WriteText(text, std::u16string_view(text)); }
+    void operator()(const char16_t* text) { WriteText(text, Shown(text)); }
+    void operator()(const char* text) { WriteText(text, Shown(text)); }
     void operator()(std::string_view text) { WriteText(text.data(), text); }
-
-    void operator()(const char* text)
-    {
-        // With a precision the text need not be terminated.
-        const bool isBounded = m_spec.precision != std::string_view::npos;
-        WriteText(text, std::string_view(text, isBounded ? strnlen(text, m_spec.precision) : std::strlen(text)));
-    }
 
     void operator()(int64_t value)
     {
@@ -140,6 +134,16 @@ public:
 
 private:
     bool Is(std::string_view conversions) const { return IsOneOf(m_spec.conversion, conversions); }
+
+    // With a precision the text need not be terminated, so no unit after the last one shown is read.
+    template <class Unit>
+    std::basic_string_view<Unit> Shown(const Unit* text) const
+    {
+        size_t length = 0;
+        while (length < m_spec.precision && text[length] != 0)
+            ++length;
+        return {text, length};
+    }
 
     template <class Text>
     void WriteText(const void* address, Text text)

@@ -8,7 +8,10 @@
 #include "util/JSON.h"
 
 #include <clocale>
+#include <cstring>
 #include <deque>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace kzfoundation::tests {
 namespace {
@@ -106,6 +109,25 @@ TEST_F(StringTest, FormatsLikePrintfAndKnowsObjects)
     EXPECT_EQ(Formatted("%000000000001d", 1), "1");
     for (const char* format : {"%k", "%5", "%0000000000001d", "%d %d"})
         EXPECT_THROWS(Formatted(format, 1), KZIllegalArgument, "Invalid format spec") << format;
+}
+
+TEST_F(StringTest, APrecisionBoundsWhatATextConversionReads)
+{
+    // The texts end where readable memory does, so that reading one unit more faults in any build.
+    const size_t page = sysconf(_SC_PAGESIZE);
+    auto* memory =
+        static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(memory, MAP_FAILED);
+    ASSERT_EQ(mprotect(memory + page, page, PROT_NONE), 0);
+    char* const end = memory + page;
+
+    const auto* units = reinterpret_cast<const char16_t*>(end - 6);
+    std::memcpy(end - 6, u"abc", 6);
+    EXPECT_EQ(Formatted("[%.3S][%-4.2S][%.9S]", units, units, u"ab"), "[abc][ab  ][ab]");
+    const char* bytes = end - 3;
+    std::memcpy(end - 3, "abc", 3);
+    EXPECT_EQ(Formatted("[%.3s][%4.2s]", bytes, bytes), "[abc][  ab]");
+    munmap(memory, 2 * page);
 }
 
 TEST_F(StringTest, NumbersIgnoreTheLocale)
