@@ -8,6 +8,7 @@
 namespace vora::extension::tests {
 namespace {
 
+using namespace std::string_literals;
 using LocalizationTest = ExtensionTest;
 using Properties = std::map<std::string, std::string>;
 
@@ -77,6 +78,21 @@ TEST_F(LocalizationTest, TheCommandAnswersAnExtensionsTexts)
     EXPECT_EQ(values("plain", HarbexErrorCode_success)->Count(), 0);
     EXPECT_EQ(values("unknown", HarbexErrorCode_extensionNotFound), nullptr);
     EXPECT_THROWS(values("", {}), HarbexException, "CmdGetLocalizedValues: extensionID not set");
+}
+
+TEST_F(LocalizationTest, TheHostsLocaleNamesAFolderInsideLocaleAndNothingElse)
+{
+    const fs::path folder = Install({.id = "a"});
+    test::WriteFile(folder / "locale/messages.properties", "key=own");
+    test::WriteFile(folder / "messages.properties", "key=above");
+    test::WriteFile(Extensions() / "outside/messages.properties", "key=outside");
+    for (const std::string& locale : {"../../outside"s, (Extensions() / "outside").string(), ".."s}) {
+        m_host.data.userInterfaceLocale = locale.c_str();
+        Start();
+        auto* command = commands::CmdGetLocalizedValues::Command(m_host.Context(), "a"_kz);
+        EXPECT_EQ(command->Execute(), HarbexErrorCode_success);
+        EXPECT_EQ(ToProperties(command->GetLocalizedValues()), (Properties{{"key", "own"}})) << locale;
+    }
 }
 
 } // namespace

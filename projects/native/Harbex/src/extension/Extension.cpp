@@ -1,5 +1,6 @@
 #include "extension/IExtension.h"
 
+#include "core/Paths.h"
 #include "extension/IExtensionRegistry.h"
 
 namespace vora::extension {
@@ -108,7 +109,11 @@ IExtension* IExtension::Extension(Fields fields)
 IKZString* IExtension::GetPropertiesPath(IKZString* basePath, IKZString* locale)
 {
     IKZString* localeFolder = IKZFile::Join(basePath, "locale"_kz);
-    for (IKZString* folder : {IKZFile::Join(localeFolder, locale), localeFolder}) {
+    // The host's locale names one folder inside "locale", whatever text it holds.
+    const std::string name = ToFileName(ToUTF8(KZNullPtr::CheckNotNull(locale)));
+    IKZString* ownFolder =
+        name == "." || name == ".." ? localeFolder : IKZFile::Join(localeFolder, IKZString::Create(name));
+    for (IKZString* folder : {ownFolder, localeFolder}) {
         IKZString* path = IKZFile::Join(folder, "messages.properties"_kz);
         if (IKZFile::Exists(path))
             return path;
