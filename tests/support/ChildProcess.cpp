@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <stdexcept>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,12 @@ void BecomeUser(Account account)
         throw std::runtime_error("cannot drop the privileges");
 }
 
+std::string Ending(int status)
+{
+    return WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                               : "exit code " + std::to_string(WEXITSTATUS(status));
+}
+
 void InChild(const std::function<void()>& become, const std::function<void()>& work)
 {
     std::fflush(nullptr);
@@ -63,9 +70,7 @@ void InChild(const std::function<void()>& become, const std::function<void()>& w
     int status = 0;
     while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the child " << (WIFSIGNALED(status) ? "got the signal " : "ended with ")
-        << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+    EXPECT_EQ(Ending(status), "exit code 0");
 }
 
 } // namespace

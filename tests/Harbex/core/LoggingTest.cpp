@@ -28,6 +28,16 @@ void RunHost(const char* name, IKZLog::Level level, const std::function<void()>&
     EXPECT_EXIT(run(), testing::ExitedWithCode(0), "^$");
 }
 
+// The same at the level ERROR, in a child in which expectations hold and whose user any mode can shut out.
+void RunHostAsOrdinaryUser(const TestRoot& root, const std::function<void()>& work)
+{
+    AsOrdinaryUser(root.Path(), [&] {
+        const AutoReleasePoolScope pool;
+        StartLogging("Host");
+        work();
+    });
+}
+
 TEST(Logging, TheFileIsMadeByTheFirstLineThatPassesAndEachRunStartsAnew)
 {
     const TestRoot root;
@@ -83,9 +93,7 @@ TEST(Logging, APipeInTheFilesPlaceNeitherHoldsUpTheLineNorTakesIt)
     const fs::path file = root.LogFolder() / "vora4-Host.log";
     fs::create_directories(root.LogFolder());
     ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
-    InChildProcess([&] {
-        const AutoReleasePoolScope pool;
-        StartLogging("Host");
+    RunHostAsOrdinaryUser(root, [&] {
         EXPECT_TRUE(EndsWithoutWaitingFor(file, [] { LogError("without a reader"); }));
         const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
         LogError("with a reader");
@@ -97,6 +105,21 @@ TEST(Logging, APipeInTheFilesPlaceNeitherHoldsUpTheLineNorTakesIt)
         LogError("kept");
     });
     EXPECT_THAT(ReadFile(file), MatchesRegex(".*LogLevel : 1\n[-0-9: ]{22}ERROR kept\n"));
+}
+
+TEST(Logging, AFolderThatMayNotBeWrittenGetsNoFileUntilItMay)
+{
+    const TestRoot root;
+    fs::create_directories(root.LogFolder());
+    fs::permissions(root.LogFolder(), fs::perms::owner_read | fs::perms::owner_exec);
+    RunHostAsOrdinaryUser(root, [&] {
+        LogError("dropped");
+        EXPECT_FALSE(fs::exists(root.LogFolder() / "vora4-Host.log"));
+        fs::permissions(root.LogFolder(), fs::perms::owner_all);
+        LogError("kept");
+    });
+    EXPECT_THAT(ReadFile(root.LogFolder() / "vora4-Host.log"),
+                MatchesRegex(".*LogLevel : 1\n[-0-9: ]{22}ERROR kept\n"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ExtensionTest.h"
 
+#include "support/ChildProcess.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,6 +204,20 @@ TEST_F(CacheTest, SetUpGoesOnWhenItCanBeNeitherReadNorWritten)
     EXPECT_THAT(Start(), ElementsAre("a"));
     EXPECT_THAT(m_host.Errors(), ElementsAre(StartsWith("An error occurred while trying to read the cache file at"),
                                              StartsWith("An error occurred while trying to persisting the cache")));
+}
+
+TEST_F(CacheTest, SetUpGoesOnWhenTheCacheMayNeitherBeReadNorWritten)
+{
+    Install({.id = "a"});
+    test::AsOrdinaryUser(m_host.root.Path(), [&] {
+        EXPECT_THAT(Start(), ElementsAre("a"));
+        fs::permissions(CacheFile(), fs::perms::none);
+        fs::permissions(CacheFile().parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_THAT(Start(), ElementsAre("a"));
+        EXPECT_THAT(m_host.Errors(), ElementsAre(StartsWith("An error occurred while trying to read the cache file at"),
+                                                 StartsWith("An error occurred while trying to persisting the cache")));
+        EXPECT_THAT(m_host.Errors(), testing::Each(testing::EndsWith("<13: Permission denied>")));
+    });
 }
 
 TEST_F(CacheTest, APipeInItsPlaceIsReplaced)

@@ -2,6 +2,7 @@
 
 #include "commands/CmdDumpInstallationInfo.h"
 #include "core/HarbexException.h"
+#include "support/ChildProcess.h"
 #include "support/Wait.h"
 #include "ui/stagemanager/IStageManagerRegistry.h"
 
@@ -135,6 +136,28 @@ TEST_F(ReportTest, StaysInItsFolderAndSaysWhenItCouldNotBeWritten)
     EXPECT_EQ(result, HarbexErrorCode_systemError);
     EXPECT_THAT(m_host.Errors(), ElementsAre(StartsWith("Error dumping installation information file: "),
                                              StartsWith("Error dumping installation information file: ")));
+}
+
+TEST_F(ReportTest, LeavesOutWhatMayNotBeReadAndFailsWhenItsFolderMayNotBeWritten)
+{
+    Install({.id = "a"});
+    const fs::path unreadable = Install({.id = "b"}) / "vora/manifest.xml";
+    for (const fs::path& path : {unreadable, Install({.id = "shut"})})
+        fs::permissions(path, fs::perms::none);
+    test::AsOrdinaryUser(m_host.root.Path(), [&] {
+        Start();
+        EXPECT_THAT(Report(), testing::EndsWith(m_separator + test::ManifestText({.id = "a"}) + "\n\n"));
+        EXPECT_THAT(m_host.Errors(),
+                    testing::IsSupersetOf({"Error reading extension manifest file: " + unreadable.string(),
+                                           "Error retrieving extension manifest files in directory: " +
+                                               (Extensions() / "shut").string()}));
+
+        fs::remove(m_path);
+        fs::permissions(m_host.root.LogFolder(), fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(HarbexDumpInstallationInfo(m_path), HarbexErrorCode_systemError);
+        EXPECT_THAT(m_host.Errors().back(), testing::AllOf(StartsWith("Error dumping installation information file: "),
+                                                           testing::EndsWith("<13: Permission denied>")));
+    });
 }
 
 TEST_F(ReportTest, UnpacksThePlayersVersion)

@@ -2,6 +2,7 @@
 
 #include "extension/IExtensionManifestFactory.h"
 #include "extension/ManifestFilters.h"
+#include "support/ChildProcess.h"
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -136,6 +137,29 @@ TEST_F(RegistryTest, ABrokenOrHostileEntryCostsOnlyItself)
     char event[256];
     EXPECT_LT(read(watch, event, sizeof event), 0);
     close(watch);
+}
+
+TEST_F(RegistryTest, WhatMayNotBeReadCostsOnlyItself)
+{
+    Install({.id = "a"});
+    const fs::path texts = Install({.id = "texts", .menu = "%a"}) / "locale/messages.properties";
+    test::WriteFile(texts, "a=x");
+    const fs::path systemFolder = m_host.root.SystemServiceFolder() / "extensions";
+    test::WriteManifest(systemFolder / "s", {.id = "s"});
+    for (const fs::path& path : {Install({.id = "shut"}), Install({.id = "unreadable"}) / "vora/manifest.xml", texts})
+        fs::permissions(path, fs::perms::none);
+    fs::permissions(systemFolder, fs::perms::owner_exec);
+    test::AsOrdinaryUser(m_host.root.Path(), [&] {
+        EXPECT_THAT(Start(), ElementsAre("a"));
+        const auto denied = [](const std::string& start) {
+            return testing::AllOf(StartsWith(start), testing::EndsWith("<13: Permission denied>"));
+        };
+        EXPECT_THAT(m_host.Errors(),
+                    UnorderedElementsAre(denied("An error occurred while trying to access the extensions dir at "),
+                                         denied("An error occurred while trying to access the extensions dir at "),
+                                         denied("An error occurred while trying to access the extensions manifest "),
+                                         "An unknown error occurred while creating the ExtensionManifest"));
+    });
 }
 
 TEST_F(RegistryTest, RepeatingAnIdDoesNotMultiplyItsData)
