@@ -1,5 +1,6 @@
 #include "platform/Preferences.h"
 
+#include "support/ChildProcess.h"
 #include "support/PreferenceFiles.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,22 @@ TEST(PlatformPreferences, AKeyHeldTwiceHasItsLastValueBeforeAndAfterAWrite)
     ASSERT_TRUE(WritePreference("domain", "key", "new"));
     EXPECT_EQ(Read("key"), "new");
     EXPECT_EQ(Read("other"), "x");
+}
+
+TEST(PlatformPreferences, AFileOrFolderThatMayNotBeUsedReadsAsAbsentAndTakesNoWrite)
+{
+    const TestRoot root;
+    const fs::path file = UserPreferences(root, "domain");
+    WritePreferences(file, "<key>key</key><string>value</string>");
+    fs::permissions(file, fs::perms::none);
+    fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    AsOrdinaryUser(root.Path(), [&] {
+        EXPECT_EQ(Read("key"), "absent");
+        EXPECT_FALSE(WritePreference("domain", "key", "new"));
+        EXPECT_FALSE(WritePreference("other", "key", "new"));
+    });
+    EXPECT_NE(ReadFile(file).find("<string>value</string>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(UserPreferences(root, "other")));
 }
 
 } // namespace
