@@ -38,10 +38,11 @@ bool EndsWithoutWaitingFor(const std::filesystem::path& pipe, const std::functio
     std::future<bool> inTime = std::async(std::launch::async, [&pipe, done = ended.get_future()] {
         if (done.wait_for(kPatience) == std::future_status::ready)
             return true;
-        // Both ends, kept until the work is over, so that what it writes finds a reader and what it reads a writer.
-        const int ends = open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        // A reader, kept until the work is over, takes what it writes; a writer that goes at once ends what it reads.
+        const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        close(open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
         done.wait();
-        close(ends);
+        close(reader);
         return false;
     });
     try {

@@ -19,7 +19,7 @@ void RunLoopUntil(const std::function<bool()>& isDone);
 void RunPending();
 
 // Runs `work`, which must not wait for the other end of the named pipe at `pipe`, and answers whether it ended within
-// the patience. Should it wait all the same, the pipe is then given both ends, so that it goes on and the test ends.
+// the patience. Should it wait all the same, the pipe is then given a reader and an empty writer, so that it goes on.
 [[nodiscard]] bool EndsWithoutWaitingFor(const std::filesystem::path& pipe, const std::function<void()>& work);
 
 } // namespace test

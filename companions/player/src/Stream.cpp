@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 struct Opaque_YOLEStream {
     Opaque_YOLEStream() { s_open.insert(this); }
@@ -17,10 +20,32 @@ struct Opaque_YOLEStream {
 
 namespace yole {
 
+namespace {
+
+// Opening a pipe would hold the host up until somebody wrote to it, and a device might never end, so only a regular
+// file is opened, and opening waits for nothing. Qt's own resources are files too.
+bool OpenRegularFile(QFile& file, const QString& path)
+{
+    if (path.startsWith(u':')) {
+        file.setFileName(path);
+        return file.open(QIODevice::ReadOnly);
+    }
+    const int descriptor = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor != -1 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    if (descriptor != -1)
+        close(descriptor);
+    return false;
+}
+
+} // namespace
+
 std::optional<QString> ReadTextFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, path))
         return std::nullopt;
     return QString::fromUtf8(file.readAll());
 }

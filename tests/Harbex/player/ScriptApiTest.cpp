@@ -2,6 +2,8 @@
 
 #include "support/PreferenceFiles.h"
 
+#include <sys/stat.h>
+
 namespace test {
 namespace {
 
@@ -44,6 +46,18 @@ TEST_F(ScriptApiTest, Queries)
         {"extension.call('HarbexGetNetworkPreferences').userOnlinePreference", "false"},
         {"extension.call('HarbexLaunchBrowser', 'http://x')", "Error: HarbexLaunchBrowser: HarbexRequestDenied"},
     });
+}
+
+TEST_F(ScriptApiTest, ALoadTakesNeitherAPipeNorADevice)
+{
+    Install({.id = "a"});
+    Start({"a"});
+    const fs::path pipe = host.root.Path() / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string answer;
+    EXPECT_TRUE(EndsWithoutWaitingFor(pipe, [&] { answer = Ask("a", "player.load('" + pipe.string() + "')"); }));
+    EXPECT_EQ(answer, "Error: Cannot load " + pipe.string());
+    EXPECT_EQ(Ask("a", "player.load('/dev/null')"), "Error: Cannot load /dev/null");
 }
 
 TEST_F(ScriptApiTest, HostEnvironmentComesInTheMoviesClasses)
