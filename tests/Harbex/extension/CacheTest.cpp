@@ -1,6 +1,7 @@
 #include "ExtensionTest.h"
 
 #include "support/ChildProcess.h"
+#include "support/Wait.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,6 +229,16 @@ TEST_F(CacheTest, APipeInItsPlaceIsReplaced)
     EXPECT_THAT(Start(), ElementsAre("a"));
     EXPECT_THAT(m_host.Errors(), ElementsAre(testing::EndsWith("is not a regular file")));
     EXPECT_TRUE(fs::is_regular_file(CacheFile()));
+
+    // The new cache is written beside the old one first.
+    Install({.id = "b"});
+    const fs::path draft = CacheFile().string() + "." + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(draft.c_str(), 0600), 0);
+    Texts ids;
+    EXPECT_TRUE(test::EndsWithoutWaitingFor(draft, [&] { ids = Start(); }));
+    EXPECT_THAT(ids, UnorderedElementsAre("a", "b"));
+    EXPECT_THAT(m_host.Errors().back(), StartsWith("An error occurred while trying to persisting the cache file"));
+    EXPECT_FALSE(fs::exists(draft));
 }
 
 // Thousands of caches are written, and on a disk each would wait for its flush.
