@@ -3,15 +3,28 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <link.h>
+#include <sys/stat.h>
 
 namespace platform {
+
+namespace {
+
+// An empty path would open the program itself, and the loader would wait for ever for a pipe's writer. A bare name is
+// looked for where the system keeps libraries.
+bool MayOpen(const std::string& path)
+{
+    struct stat status {};
+    return !path.empty() &&
+           (path.find('/') == std::string::npos || (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)));
+}
+
+} // namespace
 
 Bundle::Bundle(void* handle) : m_handle(handle, dlclose) {}
 
 std::optional<Bundle> Bundle::OpenLibrary(const std::string& path)
 {
-    // An empty path would open the program itself.
-    void* handle = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    void* handle = MayOpen(path) ? dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL) : nullptr;
     return handle ? std::optional(Bundle(handle)) : std::nullopt;
 }
 

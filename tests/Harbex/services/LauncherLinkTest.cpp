@@ -5,6 +5,7 @@
 
 #include <future>
 #include <latch>
+#include <sys/stat.h>
 #include <thread>
 
 namespace vora::services::dyi {
@@ -113,6 +114,13 @@ TEST_F(LauncherLinkTest, ALauncherThatCannotBeLoadedFailsEachCallUntilItIsRepair
     }));
     EXPECT_THAT(m_listener->answers, IsEmpty());
 
+    test::fs::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::string failure;
+    EXPECT_TRUE(test::EndsWithoutWaitingFor(path, [&] { failure = FailureOf(disconnect); }));
+    EXPECT_EQ(failure, "40 VORA Lib resolve error. Function not found:  YDMDisconnect");
+
+    test::fs::remove(path);
     test::fs::rename(path + ".good", path);
     EXPECT_EQ(FailureOf(disconnect), "no failure");
 }
