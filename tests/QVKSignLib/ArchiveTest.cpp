@@ -1,5 +1,6 @@
 #include "PackageTest.h"
 #include "Text.h"
+#include "support/ChildProcess.h"
 
 #include <boost/crc.hpp>
 #include <sys/stat.h>
@@ -103,7 +104,11 @@ TEST_F(ArchiveTest, IgnoresToolOptionsInTheEnvironment)
 TEST_F(ArchiveTest, ReadOnlyFoldersAreCleanedUpToo)
 {
     Shell(R"(cd "$1"; chmod a-w js; zip -qr "$2" .; chmod u+w js)", {m_folder, m_package});
-    EXPECT_EQ(ArchiveStatus(), 0);
+    // Root could remove them without the permission.
+    AsOrdinaryUser(m_scratch.Path(), [&] {
+        EXPECT_EQ(ArchiveStatus(), 0);
+        ExpectNoTempFolderLeft();
+    });
 }
 
 TEST_F(ArchiveTest, NeedsATemporaryFolder)

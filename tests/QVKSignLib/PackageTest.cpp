@@ -120,9 +120,14 @@ PackageTest::PackageTest()
 
 PackageTest::~PackageTest()
 {
+    ExpectNoTempFolderLeft();
+    s_allowedTempFolders.reset();
+}
+
+void PackageTest::ExpectNoTempFolderLeft()
+{
     for (const std::string& folder : std::exchange(s_tempFolders, {}))
         EXPECT_FALSE(fs::exists(folder)) << folder << " was left behind";
-    s_allowedTempFolders.reset();
 }
 
 int PackageTest::Sign(const fs::path& pkcs12File, const char* password, const char* tsaUrl)

@@ -64,6 +64,8 @@ protected:
     void TrustInSystem(const Identity& root);
     // Refuses the library's temporary folders after the next `allowed`.
     static void RefuseTempFolders(int allowed = 0);
+    // The destructor checks this too, but a child process ends before it.
+    static void ExpectNoTempFolderLeft();
 
     TempFolder m_scratch;
     const fs::path m_folder = m_scratch / "extension";
