@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/TestHost.h"
 
 #include <gmock/gmock.h>
@@ -78,6 +79,17 @@ TEST_F(UrlRequests, AFileThatCannotBeReadIsClosedAsFailed)
         EXPECT_THAT(host.calls, ElementsAre("CloseStream(0)"));
         EXPECT_EQ(host.Errors().back(), "Failed to stream data. [" + path + "]");
     }
+}
+
+TEST_F(UrlRequests, AFileThatMayNotBeReadIsClosedAsFailed)
+{
+    test::WriteFile(folder + "secret", "x");
+    test::fs::permissions(folder + "secret", test::fs::perms::none);
+    test::AsOrdinaryUser(host.root.Path(), [&] {
+        EXPECT_EQ(Request("file://" + folder + "secret"), 0);
+        EXPECT_THAT(host.calls, ElementsAre("CloseStream(0)"));
+        EXPECT_EQ(received, "");
+    });
 }
 
 TEST_F(UrlRequests, AFailedWriteEndsTheStream)
