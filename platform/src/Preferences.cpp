@@ -3,19 +3,25 @@
 #include "PlistSize.h"
 #include "base/CLocaleScope.h"
 #include "base/FreeWith.h"
+#include "platform/Descriptor.h"
 #include "system/Folders.h"
 #include "util/IKZLog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <glib.h>
 #include <mutex>
+#include <optional>
 #include <plist/plist.h>
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 
@@ -60,22 +66,41 @@ bool IsReadable(std::string_view bytes, const fs::path& file)
     return size == PlistSize::Bounded;
 }
 
+// The bytes of a regular file, empty when there is none. Nothing for anything else in its place: the file is opened
+// without waiting, so that a named pipe that appears there cannot hold the caller up.
+std::optional<std::string> ReadRegularFile(const fs::path& file)
+{
+    const Descriptor descriptor(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (!descriptor)
+        return errno == ENOENT ? std::optional<std::string>(std::in_place) : std::nullopt;
+    if (fstat(descriptor.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = read(descriptor.Get(), buffer, sizeof buffer);
+        if (count == 0)
+            return bytes;
+        if (count > 0)
+            bytes.append(buffer, count);
+        else if (errno != EINTR)
+            return std::nullopt;
+    }
+}
+
 // The dictionary in a file, which is empty when the file is missing or empty. Null when the file cannot be understood.
 Plist Load(const fs::path& file)
 {
-    std::error_code error;
-    if (!fs::exists(file, error) || fs::file_size(file, error) == 0)
-        return Plist(plist_new_dict());
-
-    char* bytes = nullptr;
-    gsize size = 0;
-    if (error || !g_file_get_contents(file.c_str(), &bytes, &size, nullptr))
+    const std::optional<std::string> bytes = ReadRegularFile(file);
+    if (!bytes)
         return nullptr;
-    const Owned<char, g_free> owner(bytes);
-    if (!IsReadable({bytes, size}, file))
+    if (bytes->empty())
+        return Plist(plist_new_dict());
+    if (!IsReadable(*bytes, file))
         return nullptr;
     plist_t parsed = nullptr;
-    plist_from_memory(bytes, size, &parsed);
+    plist_from_memory(bytes->data(), bytes->size(), &parsed);
     Plist root(parsed);
     return plist_get_node_type(parsed) == PLIST_DICT ? std::move(root) : nullptr;
 }
