@@ -199,6 +199,13 @@ std::optional<PreferenceValue> Convert(const char* key, plist_t node)
         return PreferenceValue{key, Type::Date};
     case PLIST_ARRAY:
         return PreferenceValue{key, Type::Array};
+    case PLIST_UID:
+        // As written to XML, and read from it again.
+        return PreferenceValue{key,
+                               Type::Dictionary,
+                               {},
+                               0,
+                               {PreferenceValue{"CF$UID", Type::Number, {}, double(ValueOf(node, plist_get_uid_val))}}};
     default:
         return PreferenceValue{key, Type::Data};
     }

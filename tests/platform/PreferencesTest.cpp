@@ -146,6 +146,24 @@ TEST(PlatformPreferences, AKeyHeldTwiceHasItsLastValueBeforeAndAfterAWrite)
     EXPECT_EQ(Read("other"), "x");
 }
 
+// XML has no such type, so a binary file's reference to an object must read as it does once written as XML.
+TEST(PlatformPreferences, AReferenceReadsAsTheDictionaryThatAWriteMakesOfIt)
+{
+    const TestRoot root;
+    // {"key": UID(197536)}
+    WriteFile(UserPreferences(root, "domain"),
+              BinaryList({std::string("\xD1\x01\x02", 3), "\x53key", std::string("\x82\x03\x03\xA0", 4)}, 1));
+    const auto uidOf = [] {
+        const auto value = ReadPreference("domain", "key", PreferenceScope::User);
+        const PreferenceValue* uid =
+            value && value->type == PreferenceValue::Type::Dictionary ? value->Find("CF$UID") : nullptr;
+        return uid && uid->type == PreferenceValue::Type::Number ? uid->number : -1;
+    };
+    EXPECT_EQ(uidOf(), 197536);
+    ASSERT_TRUE(WritePreference("domain", "written", "value"));
+    EXPECT_EQ(uidOf(), 197536);
+}
+
 TEST(PlatformPreferences, AFileOrFolderThatMayNotBeUsedReadsAsAbsentAndTakesNoWrite)
 {
     const TestRoot root;
