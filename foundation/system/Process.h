@@ -11,8 +11,8 @@ public:
     static constexpr int kNotCollected = -1;
 
     // Runs a program, without a shell and with only the three standard descriptors, and waits for it. Answers its exit
-    // code, 128 plus the signal that ended it, kCannotStart or kNotCollected. With `detach` it answers 0 and lets the
-    // program run on.
+    // code, 128 plus the signal that ended it, kCannotStart or kNotCollected. With `detach` it lets the program run on,
+    // and answers 0 once it is on its way, or one of the last two.
     static int Execute(const data::IKZString* path, const data::IKZList* arguments, bool detach = false);
 };
 
