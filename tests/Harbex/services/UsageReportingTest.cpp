@@ -1,16 +1,12 @@
 #include "services/ISkelwinService.h"
 
 #include "services/SkelwinUtil.h"
+#include "support/ChildProcess.h"
 #include "support/PreferenceFiles.h"
 #include "support/TestHost.h"
-#include "support/Wait.h"
 
 #include <algorithm>
-#include <csignal>
 #include <gmock/gmock.h>
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace vora::services::skelwin {
 namespace {
@@ -108,27 +104,17 @@ TEST_F(UsageReportingTest, TheSearchStaysInTheApplicationsOwnFolder)
     EXPECT_EQ(Found(root / "opt/host/bin/host"), "");
 }
 
-// Runs the search in a child process of an ordinary user, and answers what it logged.
+// Runs the search as an ordinary user, and answers what it logged.
 std::string SearchAsOrdinaryUser(const fs::path& executable)
 {
     const TempFolder folder;
     const fs::path log = folder / "search.log";
-    const pid_t child = fork();
-    if (child == 0) {
+    AsOrdinaryUser(folder.Path(), [&] {
         const AutoReleasePoolScope pool;
         IKZLog::SetLog(IKZLog::Create(IKZString::Create(log.string()), false));
         IKZLog::GetLog()->SetLevel(IKZLog::kAll);
-        const uid_t nobody = 65534;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
-            _exit(2);
-        _exit(Found(executable).empty() ? 0 : 1);
-    }
-    int status = -1;
-    if (!WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; })) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(Found(executable), "");
+    });
     return ReadFile(log);
 }
 
