@@ -1,7 +1,7 @@
 #include "PackageTest.h"
+#include "support/IgnoredChildren.h"
 
 #include <clocale>
-#include <csignal>
 #include <future>
 #include <openssl/err.h>
 #include <openssl/provider.h>
@@ -51,13 +51,12 @@ TEST_F(HostTest, WorksInAHostThatUsesTheXmlLibrariesAndIgnoresItsChildren)
     xercesc::XMLPlatformUtils::Initialize();
     XSECPlatformUtils::Initialise();
     const XSECCryptoProvider* provider = XSECPlatformUtils::g_cryptoProvider;
-    const auto handler = signal(SIGCHLD, SIG_IGN);
-
-    UseEveryFunction();
-    EXPECT_EQ(XSECPlatformUtils::g_cryptoProvider, provider);
-    EXPECT_NE(xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
-
-    signal(SIGCHLD, handler);
+    {
+        const IgnoredChildren ignored;
+        UseEveryFunction();
+        EXPECT_EQ(XSECPlatformUtils::g_cryptoProvider, provider);
+        EXPECT_NE(xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
+    }
     XSECPlatformUtils::Terminate();
     xercesc::XMLPlatformUtils::Terminate();
 }
