@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <glib.h>
 #include <mutex>
@@ -20,7 +19,6 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -66,16 +64,12 @@ bool IsReadable(std::string_view bytes, const fs::path& file)
     return size == PlistSize::Bounded;
 }
 
-// The bytes of a regular file, empty when there is none. Nothing for anything else in its place: the file is opened
-// without waiting, so that a named pipe that appears there cannot hold the caller up.
+// The bytes of a regular file, empty when there is none. Nothing for anything else in its place.
 std::optional<std::string> ReadRegularFile(const fs::path& file)
 {
-    const Descriptor descriptor(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat status {};
+    const Descriptor descriptor = OpenRegularFile(file.c_str());
     if (!descriptor)
         return errno == ENOENT ? std::optional<std::string>(std::in_place) : std::nullopt;
-    if (fstat(descriptor.Get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
     std::string bytes;
     char buffer[64 * 1024];
     for (;;) {

@@ -27,13 +27,10 @@ std::string PathOf(pid_t owner, uint32_t id)
     return "/proc/" + std::to_string(owner) + "/fd/" + std::to_string(id);
 }
 
-// The id may name any descriptor, and merely opening a device or a pipe can have effects.
+// The id may name any descriptor of the owner's.
 Descriptor OpenSealed(const std::string& path)
 {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return Descriptor();
-    Descriptor memory(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor memory = OpenRegularFile(path.c_str());
     const int seals = fcntl(memory.Get(), F_GET_SEALS);
     return seals >= 0 && (seals & F_SEAL_SHRINK) ? std::move(memory) : Descriptor();
 }

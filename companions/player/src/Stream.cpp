@@ -1,12 +1,11 @@
 #include "Stream.h"
 
+#include "platform/Descriptor.h"
+
 #include <QFile>
 #include <QUrl>
 
-#include <fcntl.h>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 struct Opaque_YOLEStream {
     Opaque_YOLEStream() { s_open.insert(this); }
@@ -22,22 +21,19 @@ namespace yole {
 
 namespace {
 
-// Opening a pipe would hold the host up until somebody wrote to it, and a device might never end, so only a regular
-// file is opened, and opening waits for nothing. Qt's own resources are files too.
+// Only a regular file, as a pipe would hold the host up and a device might never end. Qt's own resources are files too.
 bool OpenRegularFile(QFile& file, const QString& path)
 {
     if (path.startsWith(u':')) {
         file.setFileName(path);
         return file.open(QIODevice::ReadOnly);
     }
-    const int descriptor = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat status {};
-    if (descriptor != -1 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-        file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return true;
-    if (descriptor != -1)
-        close(descriptor);
-    return false;
+    platform::Descriptor descriptor = platform::OpenRegularFile(QFile::encodeName(path).constData());
+    if (!descriptor || !file.open(descriptor.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return false;
+    // The file closes it now.
+    [[maybe_unused]] const int handedOver = descriptor.Release();
+    return true;
 }
 
 } // namespace
