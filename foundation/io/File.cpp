@@ -149,16 +149,17 @@ void IKZFile::MakeDirectories(const IKZString* path)
         KZSysError::Throw(error, "mkdir('%s', %d) failed", name, ACCESSPERMS);
 }
 
-IKZData* IKZFile::ReadAll(const IKZString* path, bool sharedLock)
+IKZData* IKZFile::ReadAll(const IKZString* path, int64_t limit, bool sharedLock)
 {
-    // Without O_NONBLOCK a named pipe in the file's place would hold the caller up for ever.
-    const KZRef file = IKZFileChannel::CreateRef(Open(PathOf(path), O_RDONLY | O_NONBLOCK), false);
+    const KZRef file = IKZFileChannel::OpenRef(path, IKZFileChannel::kRead | IKZFileChannel::kRegularOnly);
     if (sharedLock)
         Check(Uninterrupted([&] { return flock(file->Handle(), LOCK_SH); }), "flock('%@') failed", path);
 
+    // A file may say that it holds more than it does, as those of /sys do, but never less: what grows meanwhile is
+    // left unread.
     const int64_t size = file->Size();
-    if (size > std::numeric_limits<int32_t>::max())
-        KZException::Throw("File '%@' too large (size=%lld)", path, size);
+    if (size > limit)
+        KZException::Throw("File '%@' too large (size=%lld, limit=%lld)", path, size, limit);
     IKZData::Buffer buffer(size);
     const size_t length = file->ReadUpTo(buffer.Bytes(), size);
     return IKZData::CreateFromBuffer(std::move(buffer), length);

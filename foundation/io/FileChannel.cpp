@@ -2,6 +2,7 @@
 
 #include "base/Checks.h"
 #include "system/Posix.h"
+#include "system/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -27,10 +28,19 @@ int OpenFlags(unsigned mode)
         flags |= O_CREAT;
     if (mode & IKZFileChannel::kCreateNew)
         flags |= O_CREAT | O_EXCL;
-    // Merely opening a pipe would wait for its other end. Neither flag means anything to a regular file.
-    if (mode & IKZFileChannel::kRegularOnly)
-        flags |= O_NONBLOCK | O_NOCTTY;
     return flags;
+}
+
+int OpenDescriptor(const data::IKZString* path, unsigned mode)
+{
+    const std::string name = PathOf(path);
+    const int flags = OpenFlags(mode);
+    if (!(mode & IKZFileChannel::kRegularOnly))
+        return Open(name, flags);
+    const int descriptor = system::OpenRegularFile(name.c_str(), flags);
+    if (descriptor == -1 && errno == EINVAL)
+        KZIllegalArgument::Throw("'%@' is not a regular file", path);
+    return Check(descriptor, "open('%s', %d) failed", name, flags);
 }
 
 bool NamesSocket(int descriptor)
@@ -131,9 +141,7 @@ void IKZChannel::WriteFully(const void* bytes, size_t size)
 
 KZRef<IKZFileChannel> IKZFileChannel::OpenRef(const data::IKZString* path, unsigned mode)
 {
-    KZRef channel = CreateRef(system::posix::Open(PathOf(path), OpenFlags(mode)), false);
-    if ((mode & kRegularOnly) && !S_ISREG(FStat(channel->Handle()).st_mode))
-        KZIllegalArgument::Throw("'%@' is not a regular file", path);
+    KZRef channel = CreateRef(OpenDescriptor(path, mode), false);
     // Only advice, so it does not matter when a file system declines it.
     if (mode & kNoCache)
         posix_fadvise(channel->Handle(), 0, 0, POSIX_FADV_NOREUSE);

@@ -24,7 +24,8 @@ public:
     // Names, not paths, in the file system's own order.
     static data::IKZMutableList* ListChildren(const data::IKZString* path);
     static void MakeDirectories(const data::IKZString* path);
-    static data::IKZData* ReadAll(const data::IKZString* path, bool sharedLock = false);
+    // Only a regular file of at most `limit` bytes, one of those in FileLimits.h; anything else throws.
+    static data::IKZData* ReadAll(const data::IKZString* path, int64_t limit, bool sharedLock = false);
 };
 
 } // namespace kzfoundation::io

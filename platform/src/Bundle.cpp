@@ -1,21 +1,47 @@
 #include "platform/Bundle.h"
 
+#include "platform/Descriptor.h"
+
 #include <dlfcn.h>
 #include <filesystem>
 #include <link.h>
-#include <sys/stat.h>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// An empty path would open the program itself, and the loader would wait for ever for a pipe's writer. A bare name is
-// looked for where the system keeps libraries.
-bool MayOpen(const std::string& path)
+// The name of the loaded object behind `handle`.
+std::string NameOf(void* handle)
 {
-    struct stat status {};
-    return !path.empty() &&
-           (path.find('/') == std::string::npos || (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)));
+    link_map* library = nullptr;
+    return dlinfo(handle, RTLD_DI_LINKMAP, &library) == 0 && library->l_name ? library->l_name : "";
+}
+
+// Loads the file that `file` holds open, so that what is loaded is the very file that was looked at, not whatever has
+// taken its name since. The loader knows objects by the name they were loaded by, and descriptor numbers are used
+// again, so a name under which another library may already be loaded is passed over for another number of the same
+// file.
+void* LoadOpenFile(const Descriptor& file, int flags)
+{
+    constexpr int kMostTries = 16;
+    std::vector<Descriptor> copies;
+    int number = file.Get();
+    for (int tries = 0; tries < kMostTries; ++tries) {
+        const std::string name = "/proc/self/fd/" + std::to_string(number);
+        // Finds the object loaded by this name, or else one loaded from the same file by any name.
+        void* loaded = dlopen(name.c_str(), flags | RTLD_NOLOAD);
+        if (!loaded)
+            return dlopen(name.c_str(), flags);
+        if (NameOf(loaded) != name)
+            return loaded;
+        dlclose(loaded);
+        copies.emplace_back(fcntl(file.Get(), F_DUPFD_CLOEXEC, 0));
+        if (!copies.back())
+            return nullptr;
+        number = copies.back().Get();
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -24,7 +50,13 @@ Bundle::Bundle(void* handle) : m_handle(handle, dlclose) {}
 
 std::optional<Bundle> Bundle::OpenLibrary(const std::string& path)
 {
-    void* handle = MayOpen(path) ? dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL) : nullptr;
+    constexpr int kFlags = RTLD_LAZY | RTLD_LOCAL;
+    void* handle = nullptr;
+    // A bare name is looked for where the system keeps libraries. An empty one would open the program itself.
+    if (!path.empty() && path.find('/') == std::string::npos)
+        handle = dlopen(path.c_str(), kFlags);
+    else if (const Descriptor file = OpenRegularFile(path.c_str()))
+        handle = LoadOpenFile(file, kFlags);
     return handle ? std::optional(Bundle(handle)) : std::nullopt;
 }
 
@@ -36,9 +68,8 @@ std::optional<Bundle> Bundle::OpenFramework(const std::string& folder)
 
 void Bundle::KeepLoaded() const
 {
-    link_map* library = nullptr;
-    if (dlinfo(m_handle.get(), RTLD_DI_LINKMAP, &library) == 0)
-        dlopen(library->l_name, RTLD_LAZY | RTLD_NOLOAD);
+    if (const std::string name = NameOf(m_handle.get()); !name.empty())
+        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
 }
 
 void* Bundle::FindSymbol(const char* name) const

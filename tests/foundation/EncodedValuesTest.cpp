@@ -61,7 +61,7 @@ TEST_F(SerializerTest, EveryValueHasItsBytes)
         {IKZNumber::Create(std::bit_cast<double>(0x7FF8000000000123)), Words({3, 0x7FF80000, 0x123})},
         {"ab"_kz, Words({4, 2, 0x61620000})},
         {IKZString::Create(std::string(5000, 'a')), Words({4, 5000}) + std::string(5000, 'a')},
-        {IKZFile::ReadAll(PathOf("data")), Words({5, 5, 0x61626364, 0x65000000})},
+        {IKZFile::ReadAll(PathOf("data"), 5), Words({5, 5, 0x61626364, 0x65000000})},
         {IKZList::Create({Number(5), IKZList::EmptyList()}), Words({6, 2, 1, 5, 6, 0})},
         {IKZMap::Create({Number(1), Number(7), Number(3), Number(8)}), Words({7, 2, 1, 3, 1, 8, 1, 1, 1, 7})},
         {IKZNumber::Create(int64_t{1} << 32), Words({8, 1, 0})},

@@ -1,10 +1,15 @@
 #include "FoundationTest.h"
 
+#include "io/FileLimits.h"
 #include "io/IKZFile.h"
 #include "io/IKZTextReader.h"
 #include "support/ChildProcess.h"
+#include "system/RegularFile.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -60,7 +65,7 @@ TEST_F(FileTest, AFailedCallIsNamedAndChoosesItsClass)
 {
     test::WriteFile(m_folder / "file", "");
     const std::string folder = m_folder.Path();
-    EXPECT_THROWS(IKZFile::ReadAll(PathOf("é")), KZFileNotFound, StartsWith("open('" + folder + "/é', "));
+    EXPECT_THROWS(IKZFile::ReadAll(PathOf("é"), 1), KZFileNotFound, StartsWith("open('" + folder + "/é', "));
     EXPECT_THROWS(IKZFile::Exists(PathOf("file/x")), KZFileNotFound,
                   "stat('" + folder + "/file/x') failed <20: Not a directory>");
     EXPECT_THROWS(IKZFile::ListChildren(PathOf("file")), KZFileNotFound, HasSubstr("' is not a directory <20: "));
@@ -73,9 +78,52 @@ TEST_F(FileTest, AFailedCallIsNamedAndChoosesItsClass)
     EXPECT_THROWS(IKZFileChannel::Open("/dev/full"_kz, IKZFileChannel::kWrite)->Write("x", 1), KZDiskFull,
                   StartsWith("write() failed <28: "));
     EXPECT_THROWS(KZSysError::ThrowCall("call", 9999), KZSysError, "call() failed <9999: N/A>");
+}
 
+TEST_F(FileTest, ReadAllTakesNoMoreThanItsLimit)
+{
+    // Sparse, so that it costs no disk space.
     IKZFileChannel::OpenForWriting(PathOf("file"))->Truncate(int64_t{1} << 31);
-    EXPECT_THROWS(IKZFile::ReadAll(PathOf("file")), KZException, EndsWith("' too large (size=2147483648)"));
+    EXPECT_THROWS(IKZFile::ReadAll(PathOf("file"), kMaxScriptSize), KZException,
+                  "File '" + m_folder.Path().string() + "/file' too large (size=2147483648, limit=67108864)");
+    IKZFileChannel::OpenForWriting(PathOf("file"))->Truncate(kMaxManifestSize);
+    EXPECT_EQ(IKZFile::ReadAll(PathOf("file"), kMaxManifestSize)->Length(), size_t{kMaxManifestSize});
+    EXPECT_THROWS(IKZFile::ReadAll(PathOf("file"), kMaxManifestSize - 1), KZException, HasSubstr("too large"));
+}
+
+// Each reader of a named file opens it through this one function.
+TEST_F(FileTest, OnlyARegularFileIsOpenedAndAFailedOpenKeepsItsError)
+{
+    using system::OpenRegularFile;
+    test::WriteFile(m_folder / "file", "text");
+    ASSERT_EQ(mkfifo((m_folder / "pipe").c_str(), 0600), 0);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, (m_folder / "pipe").c_str(), IN_OPEN), 0);
+
+    const std::pair<std::string, int> refused[] = {
+        {"none", ENOENT}, {"file/x", ENOTDIR}, {"pipe", EINVAL}, {".", EINVAL}, {"/dev/null", EINVAL}};
+    for (const auto& [name, error] : refused) {
+        errno = 0;
+        EXPECT_EQ(OpenRegularFile((m_folder / name).c_str(), O_RDONLY), -1) << name;
+        EXPECT_EQ(errno, error) << name;
+    }
+    EXPECT_THROWS(IKZFileChannel::OpenForReading(PathOf("pipe")), KZIllegalArgument, HasSubstr("not a regular file"));
+    EXPECT_THROWS(IKZFileChannel::OpenForWriting(PathOf("pipe")), KZIllegalArgument, HasSubstr("not a regular file"));
+    EXPECT_THROWS(IKZFile::ReadAll(PathOf("pipe"), 1), KZIllegalArgument, HasSubstr("not a regular file"));
+    char event[256];
+    EXPECT_LT(read(watch, event, sizeof event), 0) << "the pipe was opened";
+    close(watch);
+
+    const int made = OpenRegularFile((m_folder / "made").c_str(), O_WRONLY | O_CREAT);
+    EXPECT_GE(made, 0);
+    EXPECT_EQ(fcntl(made, F_GETFD), FD_CLOEXEC);
+    close(made);
+    test::InChildProcess([&] {
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_NOFILE, &none);
+        EXPECT_EQ(OpenRegularFile((m_folder / "file").c_str(), O_RDONLY), -1);
+        EXPECT_EQ(errno, EMFILE);
+    });
 }
 
 TEST_F(FileTest, AccessDeniedIsAClassOfItsOwn)
@@ -88,7 +136,7 @@ TEST_F(FileTest, AccessDeniedIsAClassOfItsOwn)
     fs::permissions(m_folder / "unreadable", fs::perms::none);
     test::AsOrdinaryUser(m_folder.Path(), [&] {
         const std::string folder = m_folder.Path();
-        EXPECT_THROWS(IKZFile::ReadAll(PathOf("unreadable")), KZAccessDenied, StartsWith("open('" + folder));
+        EXPECT_THROWS(IKZFile::ReadAll(PathOf("unreadable"), 1), KZAccessDenied, StartsWith("open('" + folder));
         EXPECT_THROWS(IKZFile::Exists(PathOf("shut/file")), KZAccessDenied, StartsWith("stat('" + folder));
         EXPECT_THROWS(IKZFile::RealPath(PathOf("shut/file")), KZAccessDenied, StartsWith("realpath('" + folder));
         EXPECT_THROWS(IKZFile::ListChildren(PathOf("shut")), KZAccessDenied, HasSubstr("<13: Permission denied>"));
@@ -107,12 +155,10 @@ TEST_F(FileTest, AFileChannelSeeksAndReadAllGivesWhatIsThere)
     file->Flush();
     file->Close();
     EXPECT_EQ(file->Handle(), -1);
-    EXPECT_EQ(IKZFile::ReadAll(PathOf("file"), true)->View(), "aXcdef");
+    EXPECT_EQ(IKZFile::ReadAll(PathOf("file"), 6, true)->View(), "aXcdef");
 
     // This one claims 4096 bytes and has a few.
-    EXPECT_THAT(IKZFile::ReadAll("/sys/devices/system/cpu/online"_kz)->View(), EndsWith("\n"));
-    ASSERT_EQ(mkfifo((m_folder / "pipe").c_str(), 0600), 0);
-    EXPECT_EQ(IKZFile::ReadAll(PathOf("pipe"))->Length(), 0u);
+    EXPECT_THAT(IKZFile::ReadAll("/sys/devices/system/cpu/online"_kz, kMaxManifestSize)->View(), EndsWith("\n"));
 }
 
 TEST_F(FileTest, SignalsCutNoLogLineShort)

@@ -3,6 +3,7 @@
 #include "support/ChildProcess.h"
 #include "support/PreferenceFiles.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -51,6 +52,27 @@ TEST(PlatformPreferences, ADamagedFileReadsAsEmptyAndIsNotOverwritten)
     fs::remove(file);
     ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
     EXPECT_EQ(Read("key"), "absent");
+}
+
+// A file that goes away between the look at it and its open is missing, not damaged, so that a write may make it.
+TEST(PlatformPreferences, AFileThatVanishesWhileItIsOpenedReadsAsMissing)
+{
+    const TestRoot root;
+    const fs::path file = UserPreferences(root, "domain");
+    const fs::path aside = file.string() + ".aside";
+    WritePreferences(aside, "<key>key</key><string>value</string>");
+    std::atomic<bool> done = false;
+    std::jthread flicker([&] {
+        while (!done) {
+            link(aside.c_str(), file.c_str());
+            unlink(file.c_str());
+        }
+    });
+    int refused = 0;
+    for (int write = 0; write < 3000; ++write)
+        refused += !WritePreference("domain", "other", "value");
+    done = true;
+    EXPECT_EQ(refused, 0);
 }
 
 void AppendBigEndian(std::string& out, uint64_t value, int size)

@@ -1,5 +1,6 @@
 #include "Stream.h"
 
+#include "io/FileLimits.h"
 #include "platform/Descriptor.h"
 
 #include <QFile>
@@ -40,10 +41,11 @@ bool OpenRegularFile(QFile& file, const QString& path)
 
 std::optional<QString> ReadTextFile(const QString& path)
 {
+    // One past the limit is refused as unreadable. Reading no further keeps out what grows meanwhile.
     QFile file;
-    if (!OpenRegularFile(file, path))
+    if (!OpenRegularFile(file, path) || file.size() > kzfoundation::io::kMaxScriptSize)
         return std::nullopt;
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(file.read(kzfoundation::io::kMaxScriptSize));
 }
 
 std::optional<QString> RequestTextFile(OrvlYOLEStageDelegateProtocol& delegate, const QString& path)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cerrno>
+#include "system/RegularFile.h"
+
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -33,19 +33,11 @@ private:
     int m_number;
 };
 
-// Opens a file for reading only when it is a regular one, and waits for nothing: merely opening a named pipe holds the
-// caller up until the pipe has a writer, and opening a device can have effects of its own. The file is looked at
-// before it is opened, and the one that was opened once more. None otherwise, with errno ENOENT when nothing is there.
+// A regular file opened for reading, as kzfoundation::system::OpenRegularFile opens one. None otherwise, with its
+// errno.
 inline Descriptor OpenRegularFile(const char* path)
 {
-    struct stat status {};
-    if (stat(path, &status) != 0)
-        return Descriptor();
-    Descriptor file(S_ISREG(status.st_mode) ? open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1);
-    if (file && fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode))
-        return file;
-    errno = EINVAL;
-    return Descriptor();
+    return Descriptor(kzfoundation::system::OpenRegularFile(path, O_RDONLY));
 }
 
 } // namespace platform

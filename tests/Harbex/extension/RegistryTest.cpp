@@ -162,6 +162,30 @@ TEST_F(RegistryTest, WhatMayNotBeReadCostsOnlyItself)
     });
 }
 
+TEST_F(RegistryTest, AFilePastItsLimitIsRefusedUnreadAndCostsOnlyItself)
+{
+    Install({.id = "a"});
+    const fs::path manifest = Extensions() / "big/vora/manifest.xml";
+    const fs::path texts = Install({.id = "texts", .menu = "%a"}) / "locale/messages.properties";
+    // Sparse: they take no disk space, and would take their whole size in memory.
+    for (const fs::path& file : {manifest, texts}) {
+        test::WriteFile(file, "");
+        fs::resize_file(file, kMaxManifestSize + 1);
+    }
+    const std::string size = std::to_string(kMaxManifestSize + 1);
+
+    EXPECT_THAT(Start(), UnorderedElementsAre("a", "texts"));
+    EXPECT_THAT(m_host.Errors(),
+                UnorderedElementsAre("An error occurred while trying to access the extensions manifest '" +
+                                         manifest.string() + "': File '" + manifest.string() + "' too large (size=" +
+                                         size + ", limit=" + std::to_string(kMaxManifestSize) + ")",
+                                     "Localization file " + texts.string() + " was left unread: its " + size +
+                                         " bytes are more than " + std::to_string(kMaxPropertiesSize)));
+    const Texts cold = m_host.calls;
+    EXPECT_THAT(Start(), UnorderedElementsAre("a", "texts"));
+    EXPECT_EQ(m_host.calls, cold);
+}
+
 TEST_F(RegistryTest, RepeatingAnIdDoesNotMultiplyItsData)
 {
     std::string list = "<ExtensionList>";

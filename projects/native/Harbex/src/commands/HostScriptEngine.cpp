@@ -14,7 +14,8 @@ std::string FolderOf(const std::string& path)
 
 std::string ReadScript(const std::string& path)
 {
-    return ToUTF8(DataConverter::ConvertToString(IKZFile::ReadAll(IKZString::Create(path)), IKZEncoding::UTF8()));
+    return ToUTF8(
+        DataConverter::ConvertToString(IKZFile::ReadAll(IKZString::Create(path), kMaxScriptSize), IKZEncoding::UTF8()));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "data/IKZSet.h"
 #include "data/IKZString.h"
 #include "data/IKZStringAppender.h"
+#include "io/FileLimits.h"
 #include "io/IKZChannel.h"
 #include "io/IKZFile.h"
 #include "io/IKZSerializer.h"
@@ -77,6 +78,10 @@ using kzfoundation::io::IKZFile;
 using kzfoundation::io::IKZFileChannel;
 using kzfoundation::io::IKZSerializer;
 using kzfoundation::io::IKZTextReader;
+using kzfoundation::io::kMaxManifestListSize;
+using kzfoundation::io::kMaxManifestSize;
+using kzfoundation::io::kMaxPropertiesSize;
+using kzfoundation::io::kMaxScriptSize;
 using kzfoundation::io::KZEndOfFile;
 using kzfoundation::io::KZFileNotFound;
 

@@ -32,7 +32,8 @@ IExtensionManifest* IExtensionManifestFactory::ExtensionManifestFromFile(IServic
 {
     try {
         if (IKZFile::Exists(manifestPath)) {
-            const auto content = harbex::util::ResourceUtility::CopyData(IKZFile::ReadAll(manifestPath));
+            const auto content =
+                harbex::util::ResourceUtility::CopyData(IKZFile::ReadAll(manifestPath, kMaxManifestSize));
             return ExtensionManifestFromContent(context, manifestPath, content.get());
         }
     } catch (const KZException& error) {

@@ -8,6 +8,7 @@
 #include "ui/stagemanager/IStageManagerRegistry.h"
 #include "ui/yole/YoleFramework.h"
 
+#include <algorithm>
 #include <set>
 
 namespace vora::services::infodumper {
@@ -110,8 +111,11 @@ private:
 
     void AppendManifest(IKZString* path)
     {
+        // The list as a whole is bounded too, however many extensions there are.
+        const int64_t room = kMaxManifestListSize - static_cast<int64_t>(m_text.size());
         try {
-            m_text += ToUTF8(IKZString::Create(IKZFile::ReadAll(path)->View())) + '\n';
+            m_text +=
+                ToUTF8(IKZString::Create(IKZFile::ReadAll(path, std::min(kMaxManifestSize, room))->View())) + '\n';
         } catch (const KZException&) {
             LogError("Error reading extension manifest file: %@", path);
         }

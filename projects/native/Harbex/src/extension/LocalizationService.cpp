@@ -12,7 +12,13 @@ namespace {
 KZRef<IKZMap> LoadPropertyFile(IKZString* path)
 {
     AutoReleasePoolScope pool;
-    IKZChannel* file = IKZFileChannel::Open(path, IKZFileChannel::kRead | IKZFileChannel::kRegularOnly);
+    IKZFileChannel* file = IKZFileChannel::OpenForReading(path);
+    // One that is far too large is taken for no file at all, so that the extension keeps its own texts.
+    if (const int64_t size = file->Size(); size > kMaxPropertiesSize) {
+        LogError("Localization file %@ was left unread: its %lld bytes are more than %lld", path, size,
+                 kMaxPropertiesSize);
+        return IKZMap::Create({});
+    }
     KZRef<IKZMap> properties = PropertyParser::ParseFile(file);
     LogInfo("Localization file for %@ was read", path);
     return properties;

@@ -73,7 +73,7 @@ void AddBundle(IKZString* manifestPath, IXPathNode* element, IKZMutableList* bun
 
 IKZList* ReadBundleElements(IKZString* manifestPath)
 {
-    const auto content = harbex::util::ResourceUtility::CopyData(IKZFile::ReadAll(manifestPath));
+    const auto content = harbex::util::ResourceUtility::CopyData(IKZFile::ReadAll(manifestPath, kMaxManifestSize));
     xml::IXPathEvaluator* document =
         xml::XPathException::AssertValid(xml::IXPathEvaluator::Evaluator(content.get()),
                                          IKZString::Format("The StageManagerManifest at %@ is invalid", manifestPath));
