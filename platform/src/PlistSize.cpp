@@ -50,10 +50,13 @@ PlistSize MeasureXml(std::string_view text)
     return PlistSize::Bounded;
 }
 
+// The shortest element of an XML list, such as <true/>, and the least that each value takes there besides its text.
+constexpr uint64_t kShortestElement = 6;
+
 // Follows the references of a binary list as libplist does, but measures each object once.
 class BinaryPlist {
 public:
-    explicit BinaryPlist(std::string_view bytes) : m_bytes(bytes) {}
+    BinaryPlist(std::string_view bytes, uint64_t maxSize) : m_bytes(bytes), m_maxSize(maxSize) {}
 
     PlistSize Measure()
     {
@@ -79,12 +82,15 @@ private:
         enum { New, Open, Done } state = New;
         // Of the containers, this one included.
         int height = 0;
-        // Of the values, this one included, as libplist unfolds them.
-        uint64_t values = 0;
+        // The fewest bytes that it takes as XML once libplist has unfolded it, which is measured only up to the
+        // largest size.
+        uint64_t size = 0;
     };
 
     struct Contents {
         bool isContainer = false;
+        // What its own text takes as XML.
+        uint64_t textSize = 0;
         std::vector<uint64_t> references;
     };
 
@@ -112,17 +118,20 @@ private:
         return extended ? std::optional(std::pair(*extended, offset + 2 + size)) : std::nullopt;
     }
 
-    // libplist's accessors assert that its text holds no NUL, which only UTF-16 text can bring in.
-    bool IsSoundText(uint64_t offset) const
+    // Of data, and of text in units of `unitSize` bytes, each of which is at least one byte as XML. Nothing when the
+    // text does not end before the offset table, or when it is UTF-16 that holds a NUL, at which libplist's accessors
+    // abort.
+    std::optional<Contents> TextAt(uint64_t offset, int unitSize, bool isData) const
     {
         const auto count = CountAt(offset);
-        if (!count || count->second > m_table || count->first > (m_table - count->second) / 2)
-            return false;
-        for (uint64_t unit = 0; unit < count->first; ++unit) {
+        if (!count || count->second > m_table || count->first > (m_table - count->second) / unitSize)
+            return std::nullopt;
+        for (uint64_t unit = 0; unitSize == 2 && unit < count->first; ++unit) {
             if (Number(count->second + 2 * unit, 2) == 0)
-                return false;
+                return std::nullopt;
         }
-        return true;
+        // Data is written in base64, four characters for each three bytes.
+        return Contents{false, isData ? (count->first + 2) / 3 * 4 : count->first, {}};
     }
 
     // Arrays, sets and dictionaries hold references; a dictionary holds those of its keys and then of its values.
@@ -131,8 +140,8 @@ private:
         if (offset >= m_table)
             return std::nullopt;
         const int kind = static_cast<uint8_t>(m_bytes[offset]) >> 4;
-        if (kind == 0x6)
-            return IsSoundText(offset) ? std::optional(Contents{}) : std::nullopt;
+        if (kind == 0x4 || kind == 0x5 || kind == 0x6)
+            return TextAt(offset, kind == 0x6 ? 2 : 1, kind == 0x4);
         if (kind != 0xA && kind != 0xC && kind != 0xD)
             return Contents{};
         const auto count = CountAt(offset);
@@ -141,7 +150,7 @@ private:
             (length > 0 && length > (m_table - count->second) / std::max(m_refSize, 1)))
             return std::nullopt;
 
-        Contents contents{true, {}};
+        Contents contents{true, 0, {}};
         contents.references.reserve(length);
         for (uint64_t index = 0; index < length; ++index) {
             const auto reference = Number(count->second + index * m_refSize, m_refSize);
@@ -174,21 +183,25 @@ private:
             return PlistSize::TooDeep;
 
         m_objects[index].state = Object::Open;
-        Object measured{Object::Done, 0, 1};
+        Object measured{Object::Done, 0, kShortestElement + contents->textSize};
         for (const uint64_t reference : contents->references) {
             if (const PlistSize size = Visit(reference, depth + 1); size != PlistSize::Bounded)
                 return size;
             measured.height = std::max(measured.height, m_objects[reference].height);
-            measured.values += m_objects[reference].values;
-            if (measured.values > kMaxPlistValues)
-                return PlistSize::TooMany;
+            // Each reference is a copy of its own, and no object is larger than the largest size.
+            measured.size += m_objects[reference].size;
+            if (measured.size > m_maxSize)
+                return PlistSize::UnfoldsTooFar;
         }
+        if (measured.size > m_maxSize)
+            return PlistSize::UnfoldsTooFar;
         measured.height += contents->isContainer;
         m_objects[index] = measured;
         return PlistSize::Bounded;
     }
 
     std::string_view m_bytes;
+    uint64_t m_maxSize = 0;
     int m_offsetSize = 0;
     int m_refSize = 0;
     uint64_t m_table = 0;
@@ -197,9 +210,11 @@ private:
 
 } // namespace
 
-PlistSize MeasurePlist(std::string_view bytes)
+PlistSize MeasurePlist(std::string_view bytes, uint64_t maxSize)
 {
-    return bytes.starts_with(kBinaryMagic) ? BinaryPlist(bytes).Measure() : MeasureXml(bytes);
+    if (bytes.size() > maxSize)
+        return PlistSize::TooLarge;
+    return bytes.starts_with(kBinaryMagic) ? BinaryPlist(bytes, maxSize).Measure() : MeasureXml(bytes);
 }
 
 } // namespace platform
