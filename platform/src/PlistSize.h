@@ -1,6 +1,6 @@
 #pragma once
 
-#include "impl/Nesting.h"
+#include "util/Nesting.h"
 
 #include <cstdint>
 #include <string_view>
@@ -25,7 +25,7 @@ enum class PlistSize {
 
 // Dictionaries and arrays may lie at most this many inside one another, the outermost included: as many as the
 // serializer allows.
-inline constexpr int kMaxPlistDepth = kzfoundation::impl::Nesting::kMaxDepth;
+inline constexpr int kMaxPlistDepth = kzfoundation::util::Nesting::kMaxDepth;
 
 // `maxSize`: the most bytes that a list may take. A binary list is measured as well by the fewest bytes that its
 // values, unfolded, can take as XML, so that it is refused for what its sharing unfolds into, and never for what the
