@@ -50,8 +50,51 @@ PlistSize MeasureXml(std::string_view text)
     return PlistSize::Bounded;
 }
 
-// The shortest element of an XML list, such as <true/>, and the least that each value takes there besides its text.
-constexpr uint64_t kShortestElement = 6;
+// The least that a value takes in the XML that libplist writes of it. Each element has a line of its own, indented by a
+// tab for each container around it, so that one more container around a value adds a byte to each of its lines.
+struct Written {
+    uint64_t size = 0;
+    uint64_t lines = 0;
+};
+
+// Of one line of this many bytes, the line's end included.
+constexpr Written Line(uint64_t size)
+{
+    return {size, 1};
+}
+
+// By the high half of an object's marker; each sizeof counts the end of its text as the line's end. Text is counted as
+// a key, the shortest form it may take, in which each unit takes a byte at least; data as base64, in lines of 60
+// characters between its two tags.
+Written OwnWritten(int kind, uint64_t count)
+{
+    switch (kind) {
+    case 0x1:
+        return Line(sizeof "<integer>0</integer>");
+    case 0x2:
+        return Line(sizeof "<real>0</real>");
+    case 0x3:
+        return Line(sizeof "<date>2001-01-01T00:00:00Z</date>");
+    case 0x4: {
+        const uint64_t characters = (count + 2) / 3 * 4;
+        const uint64_t lines = (characters + 59) / 60;
+        return {sizeof "<data>" + sizeof "</data>" + characters + lines, 2 + lines};
+    }
+    case 0x5:
+    case 0x6:
+        return Line(sizeof "<key></key>" + count);
+    case 0x8:
+        // A dictionary with one key, "CF$UID".
+        return {sizeof "<dict>" + sizeof "\t<key>CF$UID</key>" + sizeof "\t<integer>0</integer>" + sizeof "</dict>", 4};
+    case 0xA:
+    case 0xC:
+        return count == 0 ? Line(sizeof "<array/>") : Written{sizeof "<array>" + sizeof "</array>", 2};
+    case 0xD:
+        return count == 0 ? Line(sizeof "<dict/>") : Written{sizeof "<dict>" + sizeof "</dict>", 2};
+    default:
+        return Line(sizeof "<true/>");
+    }
+}
 
 // Follows the references of a binary list as libplist does, but measures each object once.
 class BinaryPlist {
@@ -82,15 +125,14 @@ private:
         enum { New, Open, Done } state = New;
         // Of the containers, this one included.
         int height = 0;
-        // The fewest bytes that it takes as XML once libplist has unfolded it, which is measured only up to the
-        // largest size.
-        uint64_t size = 0;
+        // Once libplist has unfolded it, at the outermost level. It is measured only up to the largest size.
+        Written written;
     };
 
     struct Contents {
         bool isContainer = false;
-        // What its own text takes as XML.
-        uint64_t textSize = 0;
+        // Without what it holds.
+        Written own;
         std::vector<uint64_t> references;
     };
 
@@ -118,20 +160,17 @@ private:
         return extended ? std::optional(std::pair(*extended, offset + 2 + size)) : std::nullopt;
     }
 
-    // Of data, and of text in units of `unitSize` bytes, each of which is at least one byte as XML. Nothing when the
-    // text does not end before the offset table, or when it is UTF-16 that holds a NUL, at which libplist's accessors
-    // abort.
-    std::optional<Contents> TextAt(uint64_t offset, int unitSize, bool isData) const
+    // libplist's accessors assert that its text holds no NUL, which only UTF-16 text can bring in.
+    bool IsSoundText(uint64_t offset) const
     {
         const auto count = CountAt(offset);
-        if (!count || count->second > m_table || count->first > (m_table - count->second) / unitSize)
-            return std::nullopt;
-        for (uint64_t unit = 0; unitSize == 2 && unit < count->first; ++unit) {
+        if (!count || count->second > m_table || count->first > (m_table - count->second) / 2)
+            return false;
+        for (uint64_t unit = 0; unit < count->first; ++unit) {
             if (Number(count->second + 2 * unit, 2) == 0)
-                return std::nullopt;
+                return false;
         }
-        // Data is written in base64, four characters for each three bytes.
-        return Contents{false, isData ? (count->first + 2) / 3 * 4 : count->first, {}};
+        return true;
     }
 
     // Arrays, sets and dictionaries hold references; a dictionary holds those of its keys and then of its values.
@@ -140,17 +179,22 @@ private:
         if (offset >= m_table)
             return std::nullopt;
         const int kind = static_cast<uint8_t>(m_bytes[offset]) >> 4;
-        if (kind == 0x4 || kind == 0x5 || kind == 0x6)
-            return TextAt(offset, kind == 0x6 ? 2 : 1, kind == 0x4);
-        if (kind != 0xA && kind != 0xC && kind != 0xD)
-            return Contents{};
+        if (kind == 0x6 && !IsSoundText(offset))
+            return std::nullopt;
         const auto count = CountAt(offset);
+        if (kind == 0x4 || kind == 0x5) {
+            // Its bytes lie before the offset table, or libplist refuses it.
+            if (!count || count->second > m_table || count->first > m_table - count->second)
+                return std::nullopt;
+        }
+        if (kind != 0xA && kind != 0xC && kind != 0xD)
+            return Contents{false, OwnWritten(kind, count ? count->first : 0), {}};
         const uint64_t length = count ? count->first * (kind == 0xD ? 2 : 1) : 0;
         if (!count || count->second > m_table ||
             (length > 0 && length > (m_table - count->second) / std::max(m_refSize, 1)))
             return std::nullopt;
 
-        Contents contents{true, 0, {}};
+        Contents contents{true, OwnWritten(kind, count->first), {}};
         contents.references.reserve(length);
         for (uint64_t index = 0; index < length; ++index) {
             const auto reference = Number(count->second + index * m_refSize, m_refSize);
@@ -183,17 +227,20 @@ private:
             return PlistSize::TooDeep;
 
         m_objects[index].state = Object::Open;
-        Object measured{Object::Done, 0, kShortestElement + contents->textSize};
+        Object measured{Object::Done, 0, contents->own};
         for (const uint64_t reference : contents->references) {
             if (const PlistSize size = Visit(reference, depth + 1); size != PlistSize::Bounded)
                 return size;
             measured.height = std::max(measured.height, m_objects[reference].height);
-            // Each reference is a copy of its own, and no object is larger than the largest size.
-            measured.size += m_objects[reference].size;
-            if (measured.size > m_maxSize)
+            // Each reference is a copy of its own, a tab further in. A line takes a byte at least, so neither sum
+            // can overflow while each part is within the largest size.
+            const Written& inner = m_objects[reference].written;
+            measured.written.size += inner.size + inner.lines;
+            measured.written.lines += inner.lines;
+            if (measured.written.size > m_maxSize)
                 return PlistSize::UnfoldsTooFar;
         }
-        if (measured.size > m_maxSize)
+        if (measured.written.size > m_maxSize)
             return PlistSize::UnfoldsTooFar;
         measured.height += contents->isContainer;
         m_objects[index] = measured;

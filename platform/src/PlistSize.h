@@ -16,7 +16,7 @@ enum class PlistSize {
     TooDeep,
     // Larger than an XML list may be.
     TooLarge,
-    // A binary list whose values, unfolded, would take more than an XML list may.
+    // A binary list whose values, unfolded, take more as XML than a list may.
     UnfoldsTooFar,
     // One that cannot be followed to its end, such as a binary list with broken tables, which libplist refuses too,
     // or one with UTF-16 text that holds a NUL, at which libplist's accessors abort.
@@ -27,9 +27,9 @@ enum class PlistSize {
 // serializer allows.
 inline constexpr int kMaxPlistDepth = kzfoundation::util::Nesting::kMaxDepth;
 
-// `maxSize`: the most bytes that a list may take. A binary list is measured as well by the fewest bytes that its
-// values, unfolded, can take as XML, so that it is refused for what its sharing unfolds into, and never for what the
-// same content as XML would pass.
+// `maxSize`: the most bytes that a list may take. A binary list is measured as well by the least that its values,
+// unfolded, take in the XML that libplist writes of them, so that it is refused for what its sharing unfolds it into,
+// and never for less than the same content takes as XML.
 PlistSize MeasurePlist(std::string_view bytes, uint64_t maxSize);
 
 } // namespace platform

@@ -103,7 +103,7 @@ TEST(PlatformPreferences, AFileThatLibplistCannotTakeReadsAsDamaged)
         {"one too deep", PropertyList(NestedEntry("key", 256))},
         {"binary, 10,000 deep", BinaryArrays(10'000, 1)},
         {"binary, unfolding into 2^64 values", BinaryArrays(64, 2)},
-        {"binary, unfolding one 16 KB object into 16 MB", SharedData(1'000, 16 * 1024)},
+        {"binary, unfolding one 16 KB object into more than a file may hold", SharedData(366, 16 * 1024)},
         {"binary, with a NUL in UTF-16 text",
          BinaryList({std::string("\xD1\x01\x02", 3), std::string("\x62\0k\0\0", 5), "\x51x"}, 1)},
         {"a byte larger than a preferences file may be", PaddedList(kMaxPreferencesSize + 1)},
@@ -143,7 +143,8 @@ TEST(PlatformPreferences, ALargeFileReadsAndTakesWritesAsLongAsItUnfoldsIntoNoMo
     const std::tuple<const char*, std::string, const char*, const char*> sound[] = {
         {"binary, 40,000 strings", FlatBinaryList(40'000, false), "k1", "String"},
         {"binary, 70,000 keys that share one value", FlatBinaryList(70'000, true), "k1", "Boolean"},
-        {"binary, sharing one 16 KB object 256 times", SharedData(256, 16 * 1024), "key", "Array"},
+        {"binary, unfolding one 16 KB object into as much as a file may hold", SharedData(365, 16 * 1024), "key",
+         "Array"},
         {"as large as a preferences file may be", PaddedList(kMaxPreferencesSize), "k1", "String"},
     };
     for (const auto& [name, bytes, key, type] : sound) {

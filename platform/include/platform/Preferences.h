@@ -28,8 +28,8 @@ struct PreferenceValue {
     std::vector<PreferenceValue> entries;
 };
 
-// A file larger than this counts as damaged, and so does a binary one whose values unfold into more than an XML file of
-// this size can hold. 8 MiB.
+// A file larger than this counts as damaged, and so does a binary one whose values, unfolded, take more than this once
+// written as XML. A write that would make a larger file is refused. 8 MiB.
 inline constexpr size_t kMaxPreferencesSize = size_t{8} << 20;
 
 // Nothing when the key is not set, or the file is missing or damaged. A file whose values nest or unfold beyond what
