@@ -1,6 +1,10 @@
 #include "PlistSize.h"
 
+#include "base/FreeWith.h"
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -94,6 +98,79 @@ Written OwnWritten(int kind, uint64_t count)
     default:
         return Line(sizeof "<true/>");
     }
+}
+
+// Adds what a container holds, a tab further in. A line takes a byte at least, so that neither sum can overflow while
+// each part is within the largest size. False once the container is larger.
+bool AddInner(Written& container, const Written& inner, uint64_t maxSize)
+{
+    container.size += inner.size + inner.lines;
+    container.lines += inner.lines;
+    return container.size <= maxSize;
+}
+
+// Of a value that libplist has read, as its binary marker would have it; past `maxSize` once it is larger.
+Written WrittenOf(plist_t node, uint64_t maxSize)
+{
+    using kzfoundation::base::Owned;
+    uint64_t count = 0;
+    int kind = 0;
+    switch (plist_get_node_type(node)) {
+    case PLIST_UINT:
+        kind = 0x1;
+        break;
+    case PLIST_REAL:
+        kind = 0x2;
+        break;
+    case PLIST_DATE:
+        kind = 0x3;
+        break;
+    case PLIST_DATA:
+        kind = 0x4;
+        plist_get_data_ptr(node, &count);
+        break;
+    case PLIST_STRING:
+        kind = 0x5;
+        plist_get_string_ptr(node, &count);
+        break;
+    case PLIST_UID:
+        kind = 0x8;
+        break;
+    case PLIST_ARRAY:
+        kind = 0xA;
+        count = plist_array_get_size(node);
+        break;
+    case PLIST_DICT:
+        kind = 0xD;
+        count = plist_dict_get_size(node);
+        break;
+    default:
+        break;
+    }
+    Written written = OwnWritten(kind, count);
+    if (kind == 0xA) {
+        plist_array_iter iterator = nullptr;
+        plist_array_new_iter(node, &iterator);
+        const Owned<void, std::free> owner(iterator);
+        for (plist_t item = nullptr; plist_array_next_item(node, iterator, &item), item;) {
+            if (!AddInner(written, WrittenOf(item, maxSize), maxSize))
+                break;
+        }
+    } else if (kind == 0xD) {
+        plist_dict_iter iterator = nullptr;
+        plist_dict_new_iter(node, &iterator);
+        const Owned<void, std::free> owner(iterator);
+        for (;;) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, iterator, &key, &item);
+            const Owned<char, std::free> keyOwner(key);
+            if (!item || !AddInner(written, OwnWritten(0x5, std::strlen(key)), maxSize) ||
+                !AddInner(written, WrittenOf(item, maxSize), maxSize))
+                break;
+        }
+    }
+    return written;
 }
 
 // Follows the references of a binary list as libplist does, but measures each object once.
@@ -232,12 +309,8 @@ private:
             if (const PlistSize size = Visit(reference, depth + 1); size != PlistSize::Bounded)
                 return size;
             measured.height = std::max(measured.height, m_objects[reference].height);
-            // Each reference is a copy of its own, a tab further in. A line takes a byte at least, so neither sum
-            // can overflow while each part is within the largest size.
-            const Written& inner = m_objects[reference].written;
-            measured.written.size += inner.size + inner.lines;
-            measured.written.lines += inner.lines;
-            if (measured.written.size > m_maxSize)
+            // Each reference is a copy of its own.
+            if (!AddInner(measured.written, m_objects[reference].written, m_maxSize))
                 return PlistSize::UnfoldsTooFar;
         }
         if (measured.written.size > m_maxSize)
@@ -262,6 +335,11 @@ PlistSize MeasurePlist(std::string_view bytes, uint64_t maxSize)
     if (bytes.size() > maxSize)
         return PlistSize::TooLarge;
     return bytes.starts_with(kBinaryMagic) ? BinaryPlist(bytes, maxSize).Measure() : MeasureXml(bytes);
+}
+
+bool MayBeWrittenWithin(plist_t root, uint64_t maxSize)
+{
+    return WrittenOf(root, maxSize).size <= maxSize;
 }
 
 } // namespace platform

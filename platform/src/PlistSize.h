@@ -3,6 +3,7 @@
 #include "util/Nesting.h"
 
 #include <cstdint>
+#include <plist/plist.h>
 #include <string_view>
 
 namespace platform {
@@ -31,5 +32,10 @@ inline constexpr int kMaxPlistDepth = kzfoundation::util::Nesting::kMaxDepth;
 // unfolded, take in the XML that libplist writes of them, so that it is refused for what its sharing unfolds it into,
 // and never for less than the same content takes as XML.
 PlistSize MeasurePlist(std::string_view bytes, uint64_t maxSize);
+
+// Whether the XML that libplist writes of a list that has been read can take no more than `maxSize`, as far as can be
+// told without writing it. libplist indents each line by its depth, so that a list that is read as XML may grow many
+// times over once written.
+bool MayBeWrittenWithin(plist_t root, uint64_t maxSize);
 
 } // namespace platform

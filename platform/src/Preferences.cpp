@@ -106,13 +106,15 @@ Plist Load(const fs::path& file)
     return plist_get_node_type(parsed) == PLIST_DICT ? std::move(root) : nullptr;
 }
 
+// What the next read would refuse is not written, and mostly not even made.
 bool Save(plist_t root, const fs::path& file)
 {
+    if (!MayBeWrittenWithin(root, kMaxPreferencesSize))
+        return false;
     char* xml = nullptr;
     uint32_t size = 0;
     plist_to_xml(root, &xml, &size);
     const Owned<char, std::free> owner(xml);
-    // What the next read would refuse is not written.
     return xml && size <= kMaxPreferencesSize && g_file_set_contents(file.c_str(), xml, size, nullptr);
 }
 

@@ -157,9 +157,20 @@ TEST(PlatformPreferences, ALargeFileReadsAndTakesWritesAsLongAsItUnfoldsIntoNoMo
     WriteFile(file, FlatBinaryList(40'000, false));
     EXPECT_EQ(Read("k39999"), "value of entry 39999");
 
-    // Nor does a write make a file that a read would refuse.
-    const std::string before = ReadFile(file);
+    // Nor does a write make a file that a read would refuse, by its value or by indenting each line of a deep list.
     EXPECT_FALSE(WritePreference("domain", "other", std::string(kMaxPreferencesSize, 'x')));
+    EXPECT_EQ(Read("k39999"), "value of entry 39999");
+    std::string deep = "<key>k1</key>";
+    for (int level = 0; level < 254; ++level)
+        deep += "<array>";
+    for (int value = 0; value < 40'000; ++value)
+        deep += "<true/>";
+    for (int level = 0; level < 254; ++level)
+        deep += "</array>";
+    WritePreferences(file, deep);
+    const std::string before = ReadFile(file);
+    EXPECT_STREQ(typeOf("k1"), "Array");
+    EXPECT_FALSE(WritePreference("domain", "other", "value"));
     EXPECT_TRUE(ReadFile(file) == before);
 }
 
