@@ -7,9 +7,9 @@
 #include "data/IKZMap.h"
 #include "data/IKZNull.h"
 #include "data/IKZNumber.h"
-#include "impl/Nesting.h"
 #include "impl/UTF8Builder.h"
 #include "util/IKZDate.h"
+#include "util/Nesting.h"
 
 #include <algorithm>
 #include <bit>
@@ -19,7 +19,7 @@ namespace kzfoundation::io {
 
 using namespace base;
 using namespace data;
-using impl::Nesting;
+using util::Nesting;
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "data/IKZMap.h"
 #include "data/IKZNull.h"
 #include "data/IKZNumber.h"
-#include "impl/Nesting.h"
 #include "impl/StringUnits.h"
 #include "impl/UTF16Builder.h"
 #include "system/KZSysError.h"
+#include "util/Nesting.h"
 
 #include <cstdlib>
 
@@ -17,7 +17,6 @@ namespace kzfoundation::util::JSON {
 
 using namespace data;
 using base::KZIllegalArgument;
-using impl::Nesting;
 
 namespace {
 

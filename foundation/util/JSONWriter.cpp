@@ -5,15 +5,14 @@
 #include "data/IKZMap.h"
 #include "data/IKZNull.h"
 #include "data/IKZNumber.h"
-#include "impl/Nesting.h"
 #include "impl/StringUnits.h"
 #include "impl/UTF16Builder.h"
+#include "util/Nesting.h"
 
 namespace kzfoundation::util::JSON {
 
 using namespace data;
 using base::KZIllegalArgument;
-using impl::Nesting;
 using impl::UTF16Builder;
 
 namespace {

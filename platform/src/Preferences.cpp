@@ -50,21 +50,27 @@ void WarnOfSize(const fs::path& file, PlistSize size)
     if (kzfoundation::util::IKZLog::GetLog()->GetLevel() < kzfoundation::util::IKZLog::kWarn)
         return;
     const std::lock_guard lock(s_mutex);
-    if (s_warned.insert(file).second)
-        kzfoundation::util::LogWarn("Preferences file %s is left unread: its values %s", file.c_str(),
-                                    size == PlistSize::TooDeep ? "nest too deeply" : "are too many");
+    if (!s_warned.insert(file).second)
+        return;
+    using kzfoundation::util::LogWarn;
+    if (size == PlistSize::TooDeep)
+        return LogWarn("Preferences file %s is left unread: its values nest too deeply", file.c_str());
+    LogWarn("Preferences file %s is left unread: %s %d MiB", file.c_str(),
+            size == PlistSize::TooLarge ? "it is larger than" : "its values unfold into more than",
+            int(kMaxPreferencesSize >> 20));
 }
 
 // False for a list that libplist cannot be given.
 bool IsReadable(std::string_view bytes, const fs::path& file)
 {
-    const PlistSize size = MeasurePlist(bytes);
-    if (size == PlistSize::TooDeep || size == PlistSize::TooMany)
+    const PlistSize size = MeasurePlist(bytes, kMaxPreferencesSize);
+    if (size != PlistSize::Bounded && size != PlistSize::Unreadable)
         WarnOfSize(file, size);
     return size == PlistSize::Bounded;
 }
 
-// The bytes of a regular file, empty when there is none. Nothing for anything else in its place.
+// The bytes of a regular file, empty when there is none; of one larger than a preferences file may be, only enough to
+// show that. Nothing for anything else in its place.
 std::optional<std::string> ReadRegularFile(const fs::path& file)
 {
     const Descriptor descriptor = OpenRegularFile(file.c_str());
@@ -72,7 +78,7 @@ std::optional<std::string> ReadRegularFile(const fs::path& file)
         return errno == ENOENT ? std::optional<std::string>(std::in_place) : std::nullopt;
     std::string bytes;
     char buffer[64 * 1024];
-    for (;;) {
+    while (bytes.size() <= kMaxPreferencesSize) {
         const ssize_t count = read(descriptor.Get(), buffer, sizeof buffer);
         if (count == 0)
             return bytes;
@@ -81,6 +87,7 @@ std::optional<std::string> ReadRegularFile(const fs::path& file)
         else if (errno != EINTR)
             return std::nullopt;
     }
+    return bytes;
 }
 
 // The dictionary in a file, which is empty when the file is missing or empty. Null when the file cannot be understood.
@@ -99,13 +106,16 @@ Plist Load(const fs::path& file)
     return plist_get_node_type(parsed) == PLIST_DICT ? std::move(root) : nullptr;
 }
 
+// What the next read would refuse is not written, and mostly not even made.
 bool Save(plist_t root, const fs::path& file)
 {
+    if (!MayBeWrittenWithin(root, kMaxPreferencesSize))
+        return false;
     char* xml = nullptr;
     uint32_t size = 0;
     plist_to_xml(root, &xml, &size);
     const Owned<char, std::free> owner(xml);
-    return xml && g_file_set_contents(file.c_str(), xml, size, nullptr);
+    return xml && size <= kMaxPreferencesSize && g_file_set_contents(file.c_str(), xml, size, nullptr);
 }
 
 // Keeps the writers of all processes apart for as long as the result lives, so that none loses another's key.

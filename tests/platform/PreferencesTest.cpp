@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 
 namespace platform {
 namespace {
@@ -75,33 +76,6 @@ TEST(PlatformPreferences, AFileThatVanishesWhileItIsOpenedReadsAsMissing)
     EXPECT_EQ(refused, 0);
 }
 
-void AppendBigEndian(std::string& out, uint64_t value, int size)
-{
-    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
-        out += char(value >> shift);
-}
-
-// A binary list of these objects, each its marker and what follows it, with references of `refSize` bytes. The first
-// object is the root.
-std::string BinaryList(const std::vector<std::string>& objects, int refSize)
-{
-    std::string bytes = "bplist00";
-    std::vector<size_t> offsets;
-    for (const std::string& object : objects) {
-        offsets.push_back(bytes.size());
-        bytes += object;
-    }
-    const size_t table = bytes.size();
-    for (const size_t offset : offsets)
-        AppendBigEndian(bytes, offset, 4);
-    bytes.append(6, '\0') += '\x04';
-    bytes += char(refSize);
-    AppendBigEndian(bytes, objects.size(), 8);
-    AppendBigEndian(bytes, 0, 8);
-    AppendBigEndian(bytes, table, 8);
-    return bytes;
-}
-
 // One whose "key" holds arrays `depth` deep, each of which refers `width` times to the next, so that their values
 // unfold into width to the power of depth.
 std::string BinaryArrays(int depth, int width)
@@ -116,6 +90,32 @@ std::string BinaryArrays(int depth, int width)
     return BinaryList(objects, 2);
 }
 
+// A dictionary of `count` keys k0, k1..., each with a string of its own, or all referring to one `true` as writers that
+// keep each value once make it.
+std::string FlatBinaryList(int count, bool shareValue)
+{
+    std::vector<std::string> objects{BinaryMarker(0xD, count)};
+    for (int index = 0; index < count; ++index) {
+        AppendBigEndian(objects[0], 1 + index, 4);
+        objects.push_back(BinaryMarker(0x5, 1 + std::to_string(index).size()) + "k" + std::to_string(index));
+    }
+    for (int index = 0; index < count; ++index) {
+        AppendBigEndian(objects[0], 1 + count + (shareValue ? 0 : index), 4);
+        if (index == 0 || !shareValue) {
+            const std::string value = "value of entry " + std::to_string(index);
+            objects.push_back(shareValue ? "\x09" : BinaryMarker(0x5, value.size()) + value);
+        }
+    }
+    return BinaryList(objects, 4);
+}
+
+// An XML list that holds k1 = "x", padded with white space to `size` bytes.
+std::string PaddedList(size_t size)
+{
+    std::string list = PropertyList("<key>k1</key><string>x</string>");
+    return list.insert(list.size() - 15, size - list.size(), ' ');
+}
+
 TEST(PlatformPreferences, AFileThatLibplistCannotTakeReadsAsDamaged)
 {
     const TestRoot root;
@@ -125,14 +125,17 @@ TEST(PlatformPreferences, AFileThatLibplistCannotTakeReadsAsDamaged)
         {"one too deep", PropertyList(NestedEntry("key", 256))},
         {"binary, 10,000 deep", BinaryArrays(10'000, 1)},
         {"binary, unfolding into 2^64 values", BinaryArrays(64, 2)},
+        {"binary, unfolding one 16 KB object into more than a file may hold", SharedData(366, 16 * 1024)},
         {"binary, with a NUL in UTF-16 text",
          BinaryList({std::string("\xD1\x01\x02", 3), std::string("\x62\0k\0\0", 5), "\x51x"}, 1)},
+        {"a byte larger than a preferences file may be", PaddedList(kMaxPreferencesSize + 1)},
     };
     for (const auto& [name, bytes] : damaged) {
         WriteFile(file, bytes);
         EXPECT_EQ(Read("key"), "absent") << name;
+        EXPECT_EQ(Read("k1"), "absent") << name;
         EXPECT_FALSE(WritePreference("domain", "other", "value")) << name;
-        EXPECT_EQ(ReadFile(file), bytes) << name;
+        EXPECT_TRUE(ReadFile(file) == bytes) << name;
     }
 
     for (const std::string& sound : {BinaryArrays(255, 1), BinaryArrays(10, 2)}) {
@@ -148,6 +151,49 @@ TEST(PlatformPreferences, AFileThatLibplistCannotTakeReadsAsDamaged)
     for (int level = 0; level < 255 && value; ++level)
         value = value->Find("k");
     EXPECT_EQ(value ? value->string : "lost", "x");
+}
+
+// Other programs share some domains, and may keep more in them than this system does.
+TEST(PlatformPreferences, ALargeFileReadsAndTakesWritesAsLongAsItUnfoldsIntoNoMoreThanAFileMayHold)
+{
+    const TestRoot root;
+    const fs::path file = UserPreferences(root, "domain");
+    const auto typeOf = [](const char* key) {
+        const auto value = ReadPreference("domain", key, PreferenceScope::User);
+        return value ? value->TypeName() : "absent";
+    };
+    const std::tuple<const char*, std::string, const char*, const char*> sound[] = {
+        {"binary, 40,000 strings", FlatBinaryList(40'000, false), "k1", "String"},
+        {"binary, 70,000 keys that share one value", FlatBinaryList(70'000, true), "k1", "Boolean"},
+        {"binary, unfolding one 16 KB object into as much as a file may hold", SharedData(365, 16 * 1024), "key",
+         "Array"},
+        {"as large as a preferences file may be", PaddedList(kMaxPreferencesSize), "k1", "String"},
+    };
+    for (const auto& [name, bytes, key, type] : sound) {
+        WriteFile(file, bytes);
+        EXPECT_STREQ(typeOf(key), type) << name;
+        EXPECT_TRUE(WritePreference("domain", "other", "value")) << name;
+        EXPECT_EQ(Read("other"), "value") << name;
+        EXPECT_STREQ(typeOf(key), type) << name;
+    }
+    WriteFile(file, FlatBinaryList(40'000, false));
+    EXPECT_EQ(Read("k39999"), "value of entry 39999");
+
+    // Nor does a write make a file that a read would refuse, by its value or by indenting each line of a deep list.
+    EXPECT_FALSE(WritePreference("domain", "other", std::string(kMaxPreferencesSize, 'x')));
+    EXPECT_EQ(Read("k39999"), "value of entry 39999");
+    std::string deep = "<key>k1</key>";
+    for (int level = 0; level < 254; ++level)
+        deep += "<array>";
+    for (int value = 0; value < 40'000; ++value)
+        deep += "<true/>";
+    for (int level = 0; level < 254; ++level)
+        deep += "</array>";
+    WritePreferences(file, deep);
+    const std::string before = ReadFile(file);
+    EXPECT_STREQ(typeOf("k1"), "Array");
+    EXPECT_FALSE(WritePreference("domain", "other", "value"));
+    EXPECT_TRUE(ReadFile(file) == before);
 }
 
 TEST(PlatformPreferences, AKeyHeldTwiceHasItsLastValueBeforeAndAfterAWrite)

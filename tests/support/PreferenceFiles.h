@@ -2,6 +2,9 @@
 
 #include "support/TestRoot.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace test {
 
 inline constexpr char kHarbexDomain[] = "com.orvel.VORA.4";
@@ -18,5 +21,15 @@ void WritePreferences(const fs::path& file, const std::string& entries);
 
 // The entry `key` with `depth` dictionaries inside one another as its value, for WritePreferences.
 std::string NestedEntry(const std::string& key, int depth);
+
+// Appends `value` in `size` bytes, the most significant first.
+void AppendBigEndian(std::string& out, uint64_t value, int size);
+// A binary property list of these objects, each its marker and what follows it, with references of `refSize` bytes.
+// The first object is the root.
+std::string BinaryList(const std::vector<std::string>& objects, int refSize);
+// The marker of an object of `kind` (its high half) that holds `count` bytes, units or references.
+std::string BinaryMarker(int kind, uint64_t count);
+// A binary list whose "key" holds an array that refers `count` times to one data object of `size` bytes.
+std::string SharedData(int count, int size);
 
 } // namespace test

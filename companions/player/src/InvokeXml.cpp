@@ -1,12 +1,17 @@
 #include "InvokeXml.h"
 
+#include "util/Nesting.h"
+
 #include <QXmlStreamReader>
 
 namespace yole {
 
 namespace {
 
-// Each Read function starts on an element's start tag and ends on its end tag.
+using kzfoundation::util::Nesting;
+
+// Each Read function starts on an element's start tag and ends on its end tag. `nesting` counts the requests, objects
+// and arrays around it; a value nested deeper makes the text as bad as one that is not well-formed.
 class ValueReader {
 public:
     ValueReader(QJSEngine& engine, const QString& xml) : m_engine(engine), m_xml(xml), m_reader(xml)
@@ -16,20 +21,26 @@ public:
 
     std::optional<QJSValue> ReadDocument()
     {
-        const QJSValue value = m_reader.readNextStartElement() ? ReadValue() : QJSValue();
+        const QJSValue value = m_reader.readNextStartElement() ? ReadValue(Nesting()) : QJSValue();
         while (!m_reader.atEnd())
             m_reader.readNext();
         return m_reader.hasError() ? std::nullopt : std::optional(value);
     }
 
 private:
-    QJSValue ReadValue()
+    QJSValue ReadValue(Nesting nesting)
     {
         const QString name = m_reader.name().toString();
-        if (name == "invoke")
-            return ReadRequest();
-        if (name == "object" || name == "array")
-            return ReadProperties(name == "array" ? m_engine.newArray() : m_engine.newObject());
+        if (name == "invoke" || name == "object" || name == "array") {
+            const std::optional<Nesting> inner = nesting.Inner();
+            if (!inner) {
+                m_reader.raiseError("Values nested too deeply");
+                return {};
+            }
+            if (name == "invoke")
+                return ReadRequest(*inner);
+            return ReadProperties(name == "array" ? m_engine.newArray() : m_engine.newObject(), *inner);
+        }
         const QString text = ReadText();
         if (name == "string")
             return text;
@@ -40,7 +51,7 @@ private:
         return name == "null" ? QJSValue::NullValue : QJSValue::UndefinedValue;
     }
 
-    QJSValue ReadRequest()
+    QJSValue ReadRequest(Nesting nesting)
     {
         QJSValue request = m_engine.newObject();
         QJSValue arguments = m_engine.newArray();
@@ -49,25 +60,25 @@ private:
         quint32 count = 0;
         while (m_reader.readNextStartElement()) {
             while (m_reader.readNextStartElement())
-                arguments.setProperty(count++, ReadValue());
+                arguments.setProperty(count++, ReadValue(nesting));
         }
         return request;
     }
 
-    QJSValue ReadProperties(QJSValue container)
+    QJSValue ReadProperties(QJSValue container, Nesting nesting)
     {
         while (m_reader.readNextStartElement()) {
             const QString id = m_reader.attributes().value("id").toString();
-            container.setProperty(id, ReadProperty());
+            container.setProperty(id, ReadProperty(nesting));
         }
         return container;
     }
 
     // A property holds one typed value, or else bare text.
-    QJSValue ReadProperty()
+    QJSValue ReadProperty(Nesting nesting)
     {
         std::optional<QJSValue> value;
-        const QString text = ReadContent([&] { value = ReadValue(); });
+        const QString text = ReadContent([&] { value = ReadValue(nesting); });
         return value.value_or(text);
     }
 

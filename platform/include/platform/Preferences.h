@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ struct PreferenceValue {
     double number = 0;
     std::vector<PreferenceValue> entries;
 };
+
+// A file larger than this counts as damaged, and so does a binary one whose values, unfolded, take more than this once
+// written as XML. A write that would make a larger file is refused. 8 MiB.
+inline constexpr size_t kMaxPreferencesSize = size_t{8} << 20;
 
 // Nothing when the key is not set, or the file is missing or damaged. A file whose values nest or unfold beyond what
 // can be read safely counts as damaged, and is reported once in the log.

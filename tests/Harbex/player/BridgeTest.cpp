@@ -195,6 +195,22 @@ TEST_F(BridgeTest, ThePlayerRefusesWhatItShould)
     EXPECT_EQ(YOLEPlayerCallExternalInterface(player->Handle(), "<invoke name='eval'>", &answer),
               kYOLEInvalidParameter);
     EXPECT_EQ(YOLEPlayerCallExternalInterface(player->Handle(), "<invoke name='other'/>", &answer), kYOLEScriptError);
+    // As deep as a request may be, and deeper, inside the request itself.
+    const auto nested = [](int depth) {
+        std::string xml = "<invoke name='eval'><arguments><string>'depth'</string>";
+        for (int level = 0; level < depth; ++level)
+            xml += "<array><property id='0'>";
+        for (int level = 0; level < depth; ++level)
+            xml += "</property></array>";
+        return xml + "</arguments></invoke>";
+    };
+    EXPECT_EQ(YOLEPlayerCallExternalInterface(player->Handle(), nested(255).c_str(), &answer), kYOLESuccess);
+    EXPECT_STREQ(answer, "<string>depth</string>");
+    for (const int depth : {256, 1'000'000}) {
+        EXPECT_EQ(YOLEPlayerCallExternalInterface(player->Handle(), nested(depth).c_str(), &answer),
+                  kYOLEInvalidParameter)
+            << depth;
+    }
     EXPECT_EQ(YOLEPlayerLoadComponent(player->Handle(), "/"), kYOLEInvalidState);
     YOLEPlayerChangeAttributes(player->Handle(), 0, kYOLEAttributeCallApplication | kYOLEAttributeLoadFiles);
     Check({

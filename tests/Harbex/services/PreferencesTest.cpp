@@ -6,7 +6,10 @@
 #include "support/TestHost.h"
 
 #include <clocale>
+#include <functional>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <tuple>
 
 namespace vora {
 namespace {
@@ -130,23 +133,42 @@ TEST_F(PreferencesTest, UsageSettingsAreReadFromInsideTheirDictionaries)
         EXPECT_EQ(m_service->GetSkelwinHostAppInfo(name)->Count(), 0);
 }
 
-TEST(DeepPreferences, AFileNestedTooDeeplyIsLeftAsItIsWithOneWarning)
+// What identifies a file's contents without reading them: a write replaces the file.
+std::tuple<ino_t, off_t, time_t, long> IdentityOf(const fs::path& file)
 {
-    TestHost host;
-    host.logLevel.reset();
-    const fs::path user = UserPreferences(host.root);
-    WritePreferences(user, NestedEntry("LogLevel", 10'000));
-    WritePreferences(AdminPreferences(host.root), "<key>LogLevel</key><string>4</string>");
-    const std::string damaged = ReadFile(user);
+    struct stat status {};
+    EXPECT_EQ(stat(file.c_str(), &status), 0) << file;
+    return {status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
 
-    ASSERT_EQ(host.SetUp(), 0);
-    EXPECT_EQ(GetAsFoundationLogLevel(), IKZLog::kDebug);
-    EXPECT_FALSE(GetPlayerDebugMode());
-    EXPECT_EQ(ReadFile(user), damaged);
-    const std::string log = host.Log();
-    const std::string warning = "WARN  Preferences file " + user.string() + " is left unread";
-    EXPECT_THAT(log, HasSubstr(warning));
-    EXPECT_EQ(log.find(warning), log.rfind(warning)) << log;
+TEST(UnreadablePreferences, AFileThatCannotBeReadSafelyIsLeftAsItIsWithOneWarning)
+{
+    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+        {"nested too deeply", [](const fs::path& file) { WritePreferences(file, NestedEntry("LogLevel", 10'000)); }},
+        {"unfolding into 16 MB", [](const fs::path& file) { WriteFile(file, SharedData(1'000, 16 * 1024)); }},
+        {"of 1,900 MB, most of it a hole",
+         [](const fs::path& file) {
+             WritePreferences(file, "<key>LogLevel</key><string>4</string>");
+             fs::resize_file(file, off_t{1'900} << 20);
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        TestHost host;
+        host.logLevel.reset();
+        const fs::path user = UserPreferences(host.root);
+        make(user);
+        WritePreferences(AdminPreferences(host.root), "<key>LogLevel</key><string>4</string>");
+        const auto identity = IdentityOf(user);
+
+        ASSERT_EQ(host.SetUp(), 0) << name;
+        EXPECT_EQ(GetAsFoundationLogLevel(), IKZLog::kDebug) << name;
+        EXPECT_FALSE(GetPlayerDebugMode()) << name;
+        EXPECT_EQ(IdentityOf(user), identity) << name;
+        const std::string log = host.Log();
+        const std::string warning = "WARN  Preferences file " + user.string() + " is left unread";
+        EXPECT_THAT(log, HasSubstr(warning)) << name;
+        EXPECT_EQ(log.find(warning), log.rfind(warning)) << name << log;
+    }
 }
 
 } // namespace
