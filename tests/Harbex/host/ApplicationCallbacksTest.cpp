@@ -80,7 +80,10 @@ TEST(ApplicationCallbacks, EachMissingOneHasItsOwnCode)
     ASSERT_EQ(host.SetUp(), 0);
     EXPECT_THAT(CallAll(host.Get<IApplicationCallbacks>()),
                 ElementsAre(1, 47, 3, 2, 4, 4, 5, 48, 49, 6, 13, 14, 11, 12, 15, 16, 17, 18, 19));
-    EXPECT_EQ(Occurrences(host.Log(), "WARN  HarbexSetup must be called first"), 16) << "three may be left out";
+    const std::string log = host.Log();
+    EXPECT_EQ(Occurrences(log, "WARN  The host has no "), 16) << "three may be left out";
+    EXPECT_THAT(log, HasSubstr("WARN  The host has no GetPanel callback\n"));
+    EXPECT_THAT(log, Not(HasSubstr("HarbexSetup must be called first")));
     EXPECT_FALSE(host.Get<IApplicationCallbacks>()->IsApplicationLifecyleCallbacksAvailable());
 }
 
