@@ -39,12 +39,13 @@ Result CallIfPresent(Result (*callback)(Parameters...), Result missing, Args... 
     return callback ? callback(args...) : missing;
 }
 
-// The warning names the callback, so that a host's author learns which one to supply.
+// The warning keeps the text that tools look for, and then names the callback, so that a host's author learns which
+// one to supply.
 template <class Result, class... Parameters, class... Args>
 Result Call(const char* name, Result (*callback)(Parameters...), Result missing, Args... args)
 {
     if (!callback)
-        LogWarn("The host has no %s callback", name);
+        LogWarn("%s: the host has no %s callback", kErrInvalidHarbexCallbacks, name);
     return CallIfPresent(callback, missing, args...);
 }
 
