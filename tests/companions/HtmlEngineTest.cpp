@@ -130,9 +130,11 @@ TEST_F(HtmlEngine, ShowsNoLocalDocumentFromOutsideTheExtensionsFolder)
         Folder() / "sub" / "inside.html",
         "<script>harbex.getSystemPath('inside frame'); onload = () => (location = '../link/page.html');</script>");
 
+    // A file URL that names a host is refused too, even where its path, read without the host, is inside.
+    const std::string inside = (Folder() / "sub" / "inside.html").string();
     Open(R"html(<script>
         for (const source of ["sub/../sub/inside.html", "link/page.html", "../ex tension-2/page.html", ")html" +
-         (outside / "page.html").string() + R"html("]) {
+         (outside / "page.html").string() + "\", \"file://localhost" + inside + "\", \"file:/" + inside + R"html("]) {
             const frame = document.createElement("iframe");
             frame.src = source;
             document.body.append(frame);
@@ -144,7 +146,9 @@ TEST_F(HtmlEngine, ShowsNoLocalDocumentFromOutsideTheExtensionsFolder)
             setTimeout(() => say("still here"), 500);
         };
     </script>)html");
-    EXPECT_THAT(Hear(3), ElementsAre("inside frame", "inside.html about:blank about:blank about:blank", "still here"));
+    EXPECT_THAT(Hear(3),
+                ElementsAre("inside frame", "inside.html about:blank about:blank about:blank about:blank about:blank",
+                            "still here"));
 }
 
 TEST_F(HtmlEngine, LosesNoInputWhileThePageWaitsForTheLibrary)

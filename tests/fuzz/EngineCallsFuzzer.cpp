@@ -40,7 +40,8 @@ struct RunningExtension {
         host.InstallSilentEngine(host.EngineFolder());
         test::InstallExtension(host.root, {.id = "a", .type = "Modeless"});
         fuzz::Require(host.SetUp() == HarbexErrorCode_success, "the library starts");
-        extension = IHtmlExtension::Create(host.Record("a")->extensionData, {}, host.Context());
+        extension =
+            IHtmlExtension::Create(host.Record("a")->extensionData, host.Record("a")->basePath, {}, host.Context());
         fuzz::Require(extension->Load() == HarbexErrorCode_success, "the extension loads");
     }
 

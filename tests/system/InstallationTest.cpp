@@ -1,6 +1,7 @@
 #include "support/Process.h"
 #include "support/TestRoot.h"
 
+#include <csignal>
 #include <gmock/gmock.h>
 #include <regex>
 #include <set>
@@ -28,6 +29,18 @@ int main(void)
     printf("%lu.%lu.%lu %s", major, minor, micro, VERSION2);
 }
 )";
+
+// The whole host that the hosting guide gives, as a reader copies it.
+std::string GuideHost()
+{
+    const std::string guide = ReadFile(SourceFolder() / "docs/hosting.md");
+    const std::string start = "<!-- host.c -->\n```c\n";
+    const size_t from = guide.find(start);
+    if (from == guide.npos)
+        return "the guide has lost its host";
+    const size_t begin = from + start.size();
+    return guide.substr(begin, guide.find("```\n", begin) - begin);
+}
 
 std::string Succeed(const Arguments& arguments)
 {
@@ -104,6 +117,31 @@ TEST(Installation, AHostBuildsAgainstTheStageAndAgainstAnInstalledCopy)
                  folder / "host/host.c", build / "plain"});
         EXPECT_EQ(Succeed({build / "plain"}), "4.0.2 Version 2.0");
     }
+}
+
+// An HTML panel's load answers 0 only once the host has given it a palette.
+TEST(Installation, TheGuidesHostBuildsAsItSaysAndLoadsAPanel)
+{
+    const TempFolder folder;
+    WriteFile(folder / "host.c", GuideHost());
+    const ScopedVariable flags("CFLAGS", HOST_FLAGS);
+    const ScopedVariable packages("PKG_CONFIG_PATH", StageFolder() / "lib/pkgconfig");
+    // With the tests' list of leaks that are not the library's, which only a sanitizer reads.
+    const Outcome build = RunProgram(
+        {"sh", "-c", R"(cc $CFLAGS -Wall -Werror "$0" "$2" -o "$1" $(pkg-config --cflags --libs harbex) -lQuib)",
+         folder / "host.c", folder / "host", SourceFolder() / "tests/support/ThirdPartyLeaks.c"});
+    ASSERT_EQ(build.exitCode, 0) << build.output;
+
+    const TestRoot root;
+    fs::create_directory_symlink(StageFolder() / "Library", root.Path() / "Library");
+    const ScopedVariable platform("QT_QPA_PLATFORM", "offscreen");
+    const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", folder.Path());
+    Process host({folder / "host", "com.example.shapes"});
+    ASSERT_TRUE(host.WaitForOutput("com.example.shapes answers ")) << host.Output();
+    EXPECT_THAT(host.Output(),
+                AllOf(HasSubstr("offered com.example.shapes\n"), HasSubstr("com.example.shapes answers 0\n")));
+    host.Signal(SIGTERM);
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
 
 } // namespace

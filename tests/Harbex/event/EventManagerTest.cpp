@@ -198,10 +198,13 @@ TEST_F(EventManagerTest, TerminationWaitsOnlyBrieflyForAPeerThatTakesItsEventsSl
         m_events->DispatchEvent(&event);
     ASSERT_TRUE(test::WaitUntil([&] { return peer.Received() > 0; }));
 
+    // The peer would need most of a minute for the rest, and the end gives it three seconds.
+    constexpr std::chrono::duration<double> kHandOverTime = std::chrono::seconds(3), kMargin = kHandOverTime / 2;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(m_host.Terminate(), 0);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), 20) << "seconds";
+    EXPECT_GT(took.count(), (kHandOverTime - kMargin).count()) << "seconds";
+    EXPECT_LT(took.count(), (kHandOverTime + kMargin).count()) << "seconds";
     EXPECT_TRUE(test::WaitUntil([&] { return peer.HasEnded(); }));
     EXPECT_LT(peer.Received(), 3 * data.size());
 }

@@ -80,7 +80,11 @@ TEST(ApplicationCallbacks, EachMissingOneHasItsOwnCode)
     ASSERT_EQ(host.SetUp(), 0);
     EXPECT_THAT(CallAll(host.Get<IApplicationCallbacks>()),
                 ElementsAre(1, 47, 3, 2, 4, 4, 5, 48, 49, 6, 13, 14, 11, 12, 15, 16, 17, 18, 19));
-    EXPECT_EQ(Occurrences(host.Log(), "WARN  HarbexSetup must be called first"), 16) << "three may be left out";
+    const std::string log = host.Log();
+    // The line begins with the text that tools look for, and then names the callback.
+    EXPECT_EQ(Occurrences(log, "WARN  HarbexSetup must be called first: the host has no "), 16)
+        << "three may be left out";
+    EXPECT_THAT(log, HasSubstr("WARN  HarbexSetup must be called first: the host has no GetPanel callback\n"));
     EXPECT_FALSE(host.Get<IApplicationCallbacks>()->IsApplicationLifecyleCallbacksAvailable());
 }
 

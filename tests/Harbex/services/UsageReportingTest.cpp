@@ -140,7 +140,8 @@ TEST_F(UsageReportingTest, TheSearchGivesUpInAFolderThatHoldsMoreThanAnApplicati
     for (int folder = 0; folder < SkelwinUtil::kMostFolders + 10; ++folder)
         fs::create_directories(root / "bin" / std::to_string(folder) / "Lumbrel.framework.unused");
     const std::string log = SearchAsOrdinaryUser(root / "bin/host");
-    EXPECT_THAT(log, HasSubstr("Can't find Skelwin library.(Gave up looking for Lumbrel.framework after 256 folders"));
+    EXPECT_THAT(log, HasSubstr("Can't find Skelwin library.(Gave up looking for Lumbrel.framework after " +
+                               std::to_string(SkelwinUtil::kMostFolders) + " folders"));
     EXPECT_EQ(std::ranges::count(log, '\n'), 1) << log;
 }
 

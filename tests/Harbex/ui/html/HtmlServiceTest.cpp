@@ -160,7 +160,8 @@ protected:
     void SetUp() override
     {
         Start();
-        m_extension = IHtmlExtension::Create(m_host.Record("a")->extensionData, {}, m_host.Context());
+        m_extension = IHtmlExtension::Create(m_host.Record("a")->extensionData, m_host.Record("a")->basePath, {},
+                                             m_host.Context());
         ASSERT_EQ(m_extension->Load(), HarbexErrorCode_success);
         m_endpoint = HarbexHtmlIpcServerEndpoint::Create(*m_extension, m_host.Context(), m_link);
     }

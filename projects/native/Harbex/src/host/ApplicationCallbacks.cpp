@@ -39,13 +39,17 @@ Result CallIfPresent(Result (*callback)(Parameters...), Result missing, Args... 
     return callback ? callback(args...) : missing;
 }
 
+// The warning keeps the text that tools look for, and then names the callback, so that a host's author learns which
+// one to supply.
 template <class Result, class... Parameters, class... Args>
-Result Call(Result (*callback)(Parameters...), Result missing, Args... args)
+Result Call(const char* name, Result (*callback)(Parameters...), Result missing, Args... args)
 {
     if (!callback)
-        LogWarn("%s", kErrInvalidHarbexCallbacks);
+        LogWarn("%s: the host has no %s callback", kErrInvalidHarbexCallbacks, name);
     return CallIfPresent(callback, missing, args...);
 }
+
+#define CALL_HOST(callback, ...) Call(#callback, m_host.callback, __VA_ARGS__)
 
 class ApplicationCallbacks final : public IApplicationCallbacks {
 public:
@@ -66,7 +70,7 @@ public:
         const bool isHtml = data && data->inPlayerType == HarbexExtensionPlayerType_Html;
         if (m_host.RegisterExtension && isHtml && !m_delegateYoleEngine && !m_supportHtmlExtensions)
             return missing;
-        return Call(m_host.RegisterExtension, missing, id.c_str(), type.c_str(), data);
+        return CALL_HOST(RegisterExtension, missing, id.c_str(), type.c_str(), data);
     }
 
     HarbexErrorCode UnregisterExtension(const std::string& id) override
@@ -82,30 +86,30 @@ public:
             return Find<ui::IUIService>()->SetMenu(extensionId, position, menu);
         if (m_host.SetMenu && !m_supportHtmlExtensions && IsHtmlExtension(id))
             return missing;
-        return Call(m_host.SetMenu, missing, extensionId, position, menu);
+        return CALL_HOST(SetMenu, missing, extensionId, position, menu);
     }
 
     HarbexRequestResult RequestStateChange(const std::string& id, HarbexStateChangeData data) override
     {
-        return Call(m_host.RequestStateChange, HarbexRequestFailed, id.c_str(), data);
+        return CALL_HOST(RequestStateChange, HarbexRequestFailed, id.c_str(), data);
     }
 
     HarbexErrorCode AllocateEvalScriptEngine(const std::string& engineId) override
     {
-        return Call(m_host.AllocateEvalScriptEngine, HarbexErrorCode_allocateEvalScriptEngineCallbackNotFound,
-                    engineId.c_str());
+        return CALL_HOST(AllocateEvalScriptEngine, HarbexErrorCode_allocateEvalScriptEngineCallbackNotFound,
+                         engineId.c_str());
     }
 
     HarbexErrorCode AllocateEvalScriptEngineType(const std::string& engineId, HarbexExtensionPlayerType type) override
     {
-        return Call(m_host.AllocateEvalScriptEngineType, HarbexErrorCode_allocateEvalScriptEngineCallbackNotFound,
-                    engineId.c_str(), type);
+        return CALL_HOST(AllocateEvalScriptEngineType, HarbexErrorCode_allocateEvalScriptEngineCallbackNotFound,
+                         engineId.c_str(), type);
     }
 
     HarbexErrorCode DisposeEvalScriptEngine(const std::string& engineId) override
     {
-        return Call(m_host.DisposeEvalScriptEngine, HarbexErrorCode_disposeEvalScriptEngineCallbackNotFound,
-                    engineId.c_str());
+        return CALL_HOST(DisposeEvalScriptEngine, HarbexErrorCode_disposeEvalScriptEngineCallbackNotFound,
+                         engineId.c_str());
     }
 
     HarbexErrorCode AddScriptEngineIncludeSearchPath(const std::string& engineId, const std::string& path) override
@@ -122,22 +126,22 @@ public:
 
     HarbexErrorCode EvalScript(const std::string& engineId, const std::string& script, const char** outResult) override
     {
-        return Call(m_host.EvalScript, HarbexErrorCode_evalScriptCallbackNotFound, engineId.c_str(), script.c_str(),
-                    outResult);
+        return CALL_HOST(EvalScript, HarbexErrorCode_evalScriptCallbackNotFound, engineId.c_str(), script.c_str(),
+                         outResult);
     }
 
     HarbexErrorCode StreamWrite(void* stream, const void* bytes, unsigned long count) override
     {
         if (m_delegateYoleEngine)
             return Find<ui::IUIService>()->StreamWrite(static_cast<Opaque_YOLEStream*>(stream), bytes, count);
-        return Call(m_host.StreamWrite, HarbexErrorCode_streamWriteCallbackNotFound, stream, bytes, count);
+        return CALL_HOST(StreamWrite, HarbexErrorCode_streamWriteCallbackNotFound, stream, bytes, count);
     }
 
     HarbexErrorCode CloseStream(void* stream, bool success) override
     {
         if (m_delegateYoleEngine)
             return Find<ui::IUIService>()->CloseStream(static_cast<Opaque_YOLEStream*>(stream), success);
-        return Call(m_host.CloseStream, HarbexErrorCode_streamCloseCallbackNotFound, stream, success);
+        return CALL_HOST(CloseStream, HarbexErrorCode_streamCloseCallbackNotFound, stream, success);
     }
 
     HarbexErrorCode AllocatePlayer(Opaque_YOLEPlayer** outPlayer, PlayerOptions options) override
@@ -146,44 +150,44 @@ public:
             return Find<ui::IUIService>()->AllocatePlayer(outPlayer, options);
         if (!m_host.AllocatePlayer && outPlayer)
             *outPlayer = nullptr;
-        return Call(m_host.AllocatePlayer, HarbexErrorCode_allocatePlayerCallbackNotFound, outPlayer, options);
+        return CALL_HOST(AllocatePlayer, HarbexErrorCode_allocatePlayerCallbackNotFound, outPlayer, options);
     }
 
     HarbexErrorCode DisposePlayer(Opaque_YOLEPlayer* player) override
     {
         if (m_delegateYoleEngine)
             return Find<ui::IUIService>()->DisposePlayer(player);
-        return Call(m_host.DisposePlayer, HarbexErrorCode_disposePlayerCallbackNotFound, player);
+        return CALL_HOST(DisposePlayer, HarbexErrorCode_disposePlayerCallbackNotFound, player);
     }
 
     bool IsApplicationLifecyleCallbacksAvailable() override { return m_host.AllocatePlayer && m_host.DisposePlayer; }
 
     HarbexErrorCode GetHostCapabilities(HarbexHostCapabilities* capabilities) override
     {
-        return Call(m_host.GetHostCapabilities, HarbexErrorCode_getHostCapabilitiesCallbackNotFound, capabilities);
+        return CALL_HOST(GetHostCapabilities, HarbexErrorCode_getHostCapabilitiesCallbackNotFound, capabilities);
     }
 
     HarbexErrorCode UpdateMenuItem(const std::string& id, const std::string& label, bool enabled, bool checked) override
     {
         if (m_delegateYoleEngine)
             return Find<ui::IUIService>()->UpdateMenuItem(id.c_str(), label.c_str(), enabled, checked);
-        return Call(m_host.UpdateMenuItem, HarbexErrorCode_updateMenuItemCallbackNotFound, id.c_str(), label.c_str(),
-                    enabled, checked);
+        return CALL_HOST(UpdateMenuItem, HarbexErrorCode_updateMenuItemCallbackNotFound, id.c_str(), label.c_str(),
+                         enabled, checked);
     }
 
     HarbexErrorCode GetPanel(const std::string& id, void** panelView, HarbexHtmlViewCallbacks* callbacks) override
     {
-        return Call(m_host.GetPanel, HarbexErrorCode_getPanelCallbackNotFound, id.c_str(), panelView, callbacks);
+        return CALL_HOST(GetPanel, HarbexErrorCode_getPanelCallbackNotFound, id.c_str(), panelView, callbacks);
     }
 
     HarbexErrorCode EngineAllocated(void* engine) override
     {
-        return Call(m_host.EngineAllocated, HarbexErrorCode_engineAllocatedCallbackNotFound, engine);
+        return CALL_HOST(EngineAllocated, HarbexErrorCode_engineAllocatedCallbackNotFound, engine);
     }
 
     HarbexErrorCode EngineDisposed(void* engine) override
     {
-        return Call(m_host.EngineDisposed, HarbexErrorCode_engineDisposedCallbackNotFound, engine);
+        return CALL_HOST(EngineDisposed, HarbexErrorCode_engineDisposedCallbackNotFound, engine);
     }
 
 private:

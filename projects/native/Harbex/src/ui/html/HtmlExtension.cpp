@@ -2,7 +2,6 @@
 
 #include "core/Preferences.h"
 #include "core/ResourceUtility.h"
-#include "host/IAppServices.h"
 #include "host/IApplicationCallbacks.h"
 #include "host/IEnvironment.h"
 #include "ui/html/HarbexHtmlIpcServerEndpoint.h"
@@ -36,12 +35,6 @@ HarbexExtensionGeometry UsableGeometry(const HarbexExtensionGeometry* declared)
     return geometry;
 }
 
-std::string FolderOf(IServiceContext* context, const char* id)
-{
-    const Service* record = id ? context->GetService<IAppServices>()->GetServiceWithID(id) : nullptr;
-    return record ? record->basePath : std::string();
-}
-
 IKZString* EnginePath(host::IEnvironment* environment)
 {
     IKZString* folder = environment->GetHtmlEngineLocation();
@@ -53,13 +46,13 @@ IKZString* EnginePath(host::IEnvironment* environment)
 class HtmlExtension final : public IHtmlExtension {
 public:
     // What is needed of the record is copied, because the extension may be unregistered while it runs.
-    HtmlExtension(const HarbexExtensionData& data, HarbexExtensionUnloadPolicy unloadPolicy,
+    HtmlExtension(const HarbexExtensionData& data, std::string folder, HarbexExtensionUnloadPolicy unloadPolicy,
                   KZRef<IServiceContext> context)
         : m_context(std::move(context)),
           m_id(OrEmpty(data.extensionId)),
           m_name(OrEmpty(data.extensionName)),
           m_mainPath(OrEmpty(data.mainUTF8Path)),
-          m_folder(FolderOf(m_context, data.extensionId)),
+          m_folder(std::move(folder)),
           m_windowType(data.windowType),
           m_geometry(UsableGeometry(data.defaultGeometry)),
           m_unloadPolicy(unloadPolicy),
@@ -249,10 +242,10 @@ private:
 
 } // namespace
 
-KZRef<IHtmlExtension> IHtmlExtension::Create(const HarbexExtensionData& data, HarbexExtensionUnloadPolicy unloadPolicy,
-                                             KZRef<IServiceContext> context)
+KZRef<IHtmlExtension> IHtmlExtension::Create(const HarbexExtensionData& data, std::string folder,
+                                             HarbexExtensionUnloadPolicy unloadPolicy, KZRef<IServiceContext> context)
 {
-    return MakeRef<HtmlExtension>(data, unloadPolicy, std::move(context));
+    return MakeRef<HtmlExtension>(data, std::move(folder), unloadPolicy, std::move(context));
 }
 
 } // namespace vora::services::ui::html

@@ -47,11 +47,13 @@ public:
             LogError("Unable to find extension %s", id);
             return EndLoad(id, HarbexErrorCode_extensionNotFound);
         }
-        if (const HarbexErrorCode result = Verify(*record); result != HarbexErrorCode_success) {
+        // The extension is shown from the very folder that was verified, whatever becomes of its record.
+        const std::string folder = record->basePath;
+        if (const HarbexErrorCode result = Verify(*record, folder); result != HarbexErrorCode_success) {
             LogError("Signature verification failed for extension %s", id);
             return result;
         }
-        return EndLoad(id, Start(id, IHtmlExtension::Create(data, m_unloadPolicy, m_context)));
+        return EndLoad(id, Start(id, IHtmlExtension::Create(data, folder, m_unloadPolicy, m_context)));
     }
 
     HarbexErrorCode UnloadExtension(const char* extensionId) override
@@ -99,12 +101,12 @@ private:
         return true;
     }
 
-    HarbexErrorCode Verify(const Service& record)
+    HarbexErrorCode Verify(const Service& record, const std::string& folder)
     {
         if (record.debug || GetPlayerDebugMode() || record.pluginExtension)
             return HarbexErrorCode_success;
         LogInfo("TEST-LOADEXTENSION-PERFORMANCE, HARBEX, Verify signature begin.");
-        const HarbexErrorCode result = m_verification->Verify(IKZString::Create(record.basePath), nullptr,
+        const HarbexErrorCode result = m_verification->Verify(IKZString::Create(folder), nullptr,
                                                               IKZString::Create(record.id), IKZBool::Create(false));
         LogInfo("TEST-LOADEXTENSION-PERFORMANCE, HARBEX, Verify signature end.");
         return result;

@@ -19,8 +19,9 @@ class HarbexHtmlView;
 // the engine or the extension's own modal session.
 class IHtmlExtension : public IKZType {
 public:
-    static KZRef<IHtmlExtension> Create(const HarbexExtensionData& data, HarbexExtensionUnloadPolicy unloadPolicy,
-                                        KZRef<IServiceContext> context);
+    // `folder` is the one whose signature the caller has checked, and the only one whose documents are shown.
+    static KZRef<IHtmlExtension> Create(const HarbexExtensionData& data, std::string folder,
+                                        HarbexExtensionUnloadPolicy unloadPolicy, KZRef<IServiceContext> context);
 
     // Starts the engine and fills the window, which stays hidden until the page is ready.
     virtual HarbexErrorCode Load() = 0;
@@ -34,7 +35,7 @@ public:
     virtual window::INativeWindow* GetNativeWindow() = 0;
     // The id, name, main path, window type and size. The pointers are good while this object lives.
     virtual HarbexExtensionData GetExtensionData() = 0;
-    // The folder whose signature was checked, or the empty text for an extension that has no record.
+    // The folder given at creation.
     virtual const std::string& GetFolder() = 0;
     // Empty once the engine has ended.
     virtual std::optional<pid_t> GetEngineId() = 0;
