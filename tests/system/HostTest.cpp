@@ -97,6 +97,14 @@ TEST_F(CHost, EndingWithoutTerminateIsHarmless)
     EXPECT_EQ(outcome.output, "setup 0\nload 24\n");
 }
 
+TEST_F(CHost, AnExitFromInsideSetUpLeavesNoSocketBehind)
+{
+    const Outcome outcome = RunProgram({C_HOST, "leave-in-setup"});
+    EXPECT_EQ(outcome.exitCode, 7) << outcome.output;
+    EXPECT_TRUE(fs::is_empty(root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events"));
+    EXPECT_THAT(Log(), Not(HasSubstr(" : ERROR ")));
+}
+
 TEST_F(CHost, AMissingLauncherFailsTheSetup)
 {
     fs::remove(root.SystemServiceFolder() / "lib");

@@ -34,8 +34,17 @@ void ShutDown()
 // function given to atexit, so the library stops while everything that it has used since set-up is still there: the
 // toolkit's statics made at the first window, and the library's own made at first use. Set-up is on that thread, which
 // also keeps the library loaded until it ends.
+// A callback of the host may exit inside set-up too, before the core object is handed to gHarbexInstance. The one
+// that is still starting is stopped then, or the services that it has started would outlive the process: the socket
+// of the event bus is left in the shared folder.
 struct ShutDownAtExit {
-    ~ShutDownAtExit() { Quietly(ShutDown); }
+    ~ShutDownAtExit()
+    {
+        if (gHarbexInstance)
+            Quietly(ShutDown);
+        else
+            Quietly([] { IHarbex::GetInstance()->Shutdown(); });
+    }
 };
 
 void ShutDownAtExitOfThisThread()
@@ -77,8 +86,8 @@ HarbexErrorCode HarbexSetup(const HarbexHostData* hostData, const HarbexSkinInfo
     const HarbexErrorCode result = Guarded({"HarbexSetup", "HarbexSetup: %s", true}, [&] {
         HarbexException::Assert(!gHarbexInstance, HarbexErrorCode_multipleSetupCallsNotAllowed, "%s",
                                 kMsgSetupCalledAgain);
-        gHarbexInstance = IHarbex::Create(hostData, skinInfo, isApplicationOffline == 1);
         ShutDownAtExitOfThisThread();
+        gHarbexInstance = IHarbex::Create(hostData, skinInfo, isApplicationOffline == 1);
         return HarbexErrorCode_success;
     });
     if (result != HarbexErrorCode_success)
