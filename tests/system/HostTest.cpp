@@ -105,6 +105,14 @@ TEST_F(CHost, AnExitFromInsideSetUpLeavesNoSocketBehind)
     EXPECT_THAT(Log(), Not(HasSubstr(" : ERROR ")));
 }
 
+TEST_F(CHost, AHostThatUnloadsTheLibraryAfterTerminatingHasItGoneAndLoadsItAfresh)
+{
+    const Outcome outcome = RunProgram({UNLOADING_HOST, HARBEX_LIBRARY});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_TRUE(fs::is_empty(root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events"));
+    EXPECT_EQ(Log(), "");
+}
+
 TEST_F(CHost, AMissingLauncherFailsTheSetup)
 {
     fs::remove(root.SystemServiceFolder() / "lib");
