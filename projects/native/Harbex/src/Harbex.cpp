@@ -14,6 +14,7 @@
 
 #include "AtExit.h"
 #include "platform/RunLoop.h"
+#include "thread/TLS.h"
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -118,6 +119,7 @@ struct StaticObjects {
     if (RunAtThreadEnd* const helper = ExitHelper())
         helper(nullptr);
     platform::DetachFromRunLoop();
+    kzfoundation::thread::TLS::ForgetThreads();
 }
 
 template <class Work>
