@@ -107,6 +107,9 @@ TEST_F(CHost, AnExitFromInsideSetUpLeavesNoSocketBehind)
 
 TEST_F(CHost, AHostThatUnloadsTheLibraryAfterTerminatingHasItGoneAndLoadsItAfresh)
 {
+    // What the library keeps for the life of the process, such as its table of literals, is out of the leak checker's
+    // sight once the library has gone.
+    const ScopedVariable unseen("LSAN_OPTIONS", "detect_leaks=0");
     const Outcome outcome = RunProgram({UNLOADING_HOST, HARBEX_LIBRARY});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_TRUE(fs::is_empty(root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events"));
