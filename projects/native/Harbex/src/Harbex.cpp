@@ -69,16 +69,15 @@ RunAtThreadEnd* FindExitHelper()
     return helper ? reinterpret_cast<RunAtThreadEnd*>(dlsym(helper, "HarbexRunAtThreadEnd")) : nullptr;
 }
 
-RunAtThreadEnd* ExitHelper()
-{
-    static RunAtThreadEnd* const s_helper = FindExitHelper();
-    return s_helper;
-}
+// Found at the first set-up.
+RunAtThreadEnd* s_exitHelper = nullptr;
 
 void ShutDownAtExitOfThisThread()
 {
-    if (RunAtThreadEnd* const helper = ExitHelper())
-        helper(ShutDownAtExit);
+    static RunAtThreadEnd* const s_helper = FindExitHelper();
+    s_exitHelper = s_helper;
+    if (s_exitHelper)
+        s_exitHelper(ShutDownAtExit);
     else {
         [[maybe_unused]] thread_local const ShutDownAtExitHere atExit;
     }
@@ -116,8 +115,8 @@ struct StaticObjects {
 {
     if (s_staticObjectsAreGone)
         return;
-    if (RunAtThreadEnd* const helper = ExitHelper())
-        helper(nullptr);
+    if (s_exitHelper)
+        s_exitHelper(nullptr);
     platform::DetachFromRunLoop();
     kzfoundation::thread::TLS::ForgetThreads();
 }
