@@ -2,6 +2,7 @@
 
 #include "system/Posix.h"
 
+#include <atomic>
 #include <pthread.h>
 #include <utility>
 
@@ -34,23 +35,40 @@ void EndRecord(void*)
     s_watched = false;
 }
 
+// Set once the key has been made, and again once it has been deleted.
+std::atomic<bool> s_hasKey{false};
+std::atomic<bool> s_isForgotten{false};
+
 pthread_key_t CreateKey()
 {
     pthread_key_t key;
     system::posix::CheckThreadCall("pthread_key_create", pthread_key_create(&key, EndRecord));
+    s_hasKey = true;
     return key;
+}
+
+const pthread_key_t& Key()
+{
+    static const pthread_key_t s_key = CreateKey();
+    return s_key;
 }
 
 } // namespace
 
 Record& Current()
 {
-    if (!s_watched) {
-        static const pthread_key_t key = CreateKey();
-        system::posix::CheckThreadCall("pthread_setspecific", pthread_setspecific(key, &s_record));
+    // Afterwards, a thread's end no longer calls into this code, and another library may have the key's number.
+    if (!s_watched && !s_isForgotten) {
+        system::posix::CheckThreadCall("pthread_setspecific", pthread_setspecific(Key(), &s_record));
         s_watched = true;
     }
     return s_record;
+}
+
+void ForgetThreads()
+{
+    if (s_hasKey && !s_isForgotten.exchange(true))
+        pthread_key_delete(Key());
 }
 
 } // namespace kzfoundation::thread::TLS

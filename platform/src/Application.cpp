@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <clocale>
+#include <dlfcn.h>
 #include <utility>
 #include <vector>
 #include <xcb/xcb.h>
@@ -58,6 +59,19 @@ void MakeApplicationOnDisplay()
         MakeApplication("xcb");
 }
 
+// The toolkit keeps what the library gives it for as long as it runs: filters of the input, views that cannot be
+// deleted once the host's application object has gone, work posted for later. So from the first window on, the library
+// stays loaded when the host unloads it, and stops at the process's exit instead.
+void StayLoaded()
+{
+    [[maybe_unused]] static void* const s_handle = [] {
+        Dl_info self;
+        return dladdr(reinterpret_cast<void*>(&StayLoaded), &self)
+                   ? dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)
+                   : nullptr;
+    }();
+}
+
 } // namespace
 
 bool HasApplication()
@@ -67,6 +81,7 @@ bool HasApplication()
 
 bool EnsureApplication()
 {
+    StayLoaded();
     if (!QCoreApplication::instance()) {
         if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
             MakeApplication("offscreen");

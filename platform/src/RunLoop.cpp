@@ -33,11 +33,23 @@ void Run(Work work)
 // each item would make the cost of an item grow with the backlog.
 class WorkQueue {
 public:
-    // Never destroyed, because other threads may still add to it while the process exits.
+    // Never destroyed while the library is loaded, because other threads may still add to it while the process exits.
     static WorkQueue& Shared()
     {
         static WorkQueue& s_queue = *new WorkQueue;
         return s_queue;
+    }
+
+    // The loop would otherwise go on calling code that is no longer there.
+    ~WorkQueue()
+    {
+        // What goes with the waiting work may add more.
+        for (std::unique_lock lock(m_mutex); !m_waiting.empty(); lock.lock()) {
+            std::deque<Work> waiting = std::exchange(m_waiting, {});
+            lock.unlock();
+        }
+        g_source_destroy(m_source);
+        g_source_unref(m_source);
     }
 
     void Add(Work work)
@@ -58,10 +70,9 @@ private:
             .check = [](GSource*) -> gboolean { return Shared().Count() > 0; },
             .dispatch = [](GSource*, GSourceFunc, gpointer) -> gboolean { return Shared().RunWaiting(); },
         };
-        GSource* source = g_source_new(&s_functions, sizeof(GSource));
-        g_source_set_can_recurse(source, true);
-        g_source_attach(source, nullptr);
-        g_source_unref(source);
+        m_source = g_source_new(&s_functions, sizeof(GSource));
+        g_source_set_can_recurse(m_source, true);
+        g_source_attach(m_source, nullptr);
     }
 
     size_t Count()
@@ -91,6 +102,7 @@ private:
         return G_SOURCE_CONTINUE;
     }
 
+    GSource* m_source;
     std::mutex m_mutex;
     std::deque<Work> m_waiting;
 };
@@ -100,6 +112,11 @@ private:
 void AttachToRunLoop()
 {
     WorkQueue::Shared();
+}
+
+void DetachFromRunLoop()
+{
+    delete &WorkQueue::Shared();
 }
 
 void PerformOnMainThread(Work work)

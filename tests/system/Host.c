@@ -248,6 +248,31 @@ static void Abandon(void)
     printf("load %d\n", HarbexLoadExtension(NULL));
 }
 
+static bool HasJoinedTheEvents(void)
+{
+    g_autofree char* path =
+        g_build_filename(g_getenv("HARBEX_ROOT"), "home/Library/Caches/Orvel/QEXServiceManager4/events", NULL);
+    g_autoptr(GDir) folder = g_dir_open(path, 0, NULL);
+    return folder && g_dir_read_name(folder);
+}
+
+// Exits with 7 from inside set-up, once this process has its socket in the events folder.
+static HarbexErrorCode LeaveWhenRegistering(G_GNUC_UNUSED const char* id, G_GNUC_UNUSED const char* type,
+                                            G_GNUC_UNUSED HarbexExtensionData* data)
+{
+    const gint64 end = g_get_monotonic_time() + 50 * G_TIME_SPAN_SECOND;
+    while (!HasJoinedTheEvents())
+        Check(g_get_monotonic_time() < end, "HasJoinedTheEvents()", __LINE__), g_usleep(1000);
+    exit(7);
+}
+
+static void LeaveInSetUp(void)
+{
+    HarbexHostData host = kHost;
+    host.RegisterExtension = LeaveWhenRegistering;
+    HarbexSetup(&host, &kSkin, 0);
+}
+
 int main(int argc, char** argv)
 {
     CHECK(argc >= 2);
@@ -259,6 +284,8 @@ int main(int argc, char** argv)
         Peer();
     else if (strcmp(argv[1], "abandon") == 0)
         Abandon();
+    else if (strcmp(argv[1], "leave-in-setup") == 0)
+        LeaveInSetUp();
     else
         return 2;
     return 0;

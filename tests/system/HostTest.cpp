@@ -97,6 +97,25 @@ TEST_F(CHost, EndingWithoutTerminateIsHarmless)
     EXPECT_EQ(outcome.output, "setup 0\nload 24\n");
 }
 
+TEST_F(CHost, AnExitFromInsideSetUpLeavesNoSocketBehind)
+{
+    const Outcome outcome = RunProgram({C_HOST, "leave-in-setup"});
+    EXPECT_EQ(outcome.exitCode, 7) << outcome.output;
+    EXPECT_TRUE(fs::is_empty(root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events"));
+    EXPECT_THAT(Log(), Not(HasSubstr(" : ERROR ")));
+}
+
+TEST_F(CHost, AHostThatUnloadsTheLibraryAfterTerminatingHasItGoneAndLoadsItAfresh)
+{
+    // What the library keeps for the life of the process, such as its table of literals, is out of the leak checker's
+    // sight once the library has gone.
+    const ScopedVariable unseen("LSAN_OPTIONS", "detect_leaks=0");
+    const Outcome outcome = RunProgram({UNLOADING_HOST, HARBEX_LIBRARY});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_TRUE(fs::is_empty(root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events"));
+    EXPECT_EQ(Log(), "");
+}
+
 TEST_F(CHost, AMissingLauncherFailsTheSetup)
 {
     fs::remove(root.SystemServiceFolder() / "lib");

@@ -12,6 +12,10 @@ namespace platform {
 // Joins the loop now, so that no worker thread has to do it with its first piece of work. Main thread.
 void AttachToRunLoop();
 
+// Leaves the loop and drops the work that has not run, for a library that is being unloaded. Main thread, when no
+// other thread of the library is left.
+void DetachFromRunLoop();
+
 // Runs `work` on a later pass of the loop, never inside this call, and in the order of the calls. Any thread.
 void PerformOnMainThread(std::function<void()> work);
 

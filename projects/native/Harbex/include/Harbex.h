@@ -25,7 +25,8 @@ HARBEX_EXTERN HarbexErrorCode HarbexSetup(const HarbexHostData* hostData, const 
 
 // Unloads every extension, forgets every listener and drops undelivered events. HarbexSetup may then be called again.
 // A process that ends without it has the library shut down as the thread that set it up exits, before any static
-// object goes.
+// object goes. The library may be unloaded after it; unloaded while set up, or once it has shown a window, it stays
+// in the process until the exit.
 // [main thread, but not from inside a callback of HarbexHostData]
 HARBEX_EXTERN HarbexErrorCode HarbexTerminate(void);
 

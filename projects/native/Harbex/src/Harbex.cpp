@@ -12,6 +12,13 @@
 #include "host/UrlRequests.h"
 #include "services/IYDMService.h"
 
+#include "AtExit.h"
+#include "platform/RunLoop.h"
+#include "thread/TLS.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+
 using namespace vora;
 using namespace vora::internal;
 
@@ -30,17 +37,88 @@ void ShutDown()
     }
 }
 
-// For a host that ends without HarbexTerminate. The exiting thread's own objects go before any static object and any
-// function given to atexit, so the library stops while everything that it has used since set-up is still there: the
-// toolkit's statics made at the first window, and the library's own made at first use. Set-up is on that thread, which
-// also keeps the library loaded until it ends.
-struct ShutDownAtExit {
-    ~ShutDownAtExit() { Quietly(ShutDown); }
+// For a host that ends without HarbexTerminate. A callback of the host may also exit inside set-up, before the core
+// object is handed to gHarbexInstance. The one that is still starting is stopped then, or the services that it has
+// started would outlive the process: the socket of the event bus is left in the shared folder.
+void ShutDownAtExit()
+{
+    if (gHarbexInstance)
+        Quietly(ShutDown);
+    else
+        Quietly([] { IHarbex::GetInstance()->Shutdown(); });
+}
+
+// The exiting thread's own objects go before any static object and any function given to atexit, so the library
+// stops while everything that it has used since set-up is still there: the toolkit's statics made at the first window,
+// and the library's own made at first use. In the library itself, such an object would keep it loaded until the thread
+// ends, so the object lives in a helper beside it that is never unloaded. Without the helper, the library does it
+// itself, and then stays loaded.
+struct ShutDownAtExitHere {
+    ~ShutDownAtExitHere() { ShutDownAtExit(); }
 };
+
+using RunAtThreadEnd = decltype(HarbexRunAtThreadEnd);
+
+RunAtThreadEnd* FindExitHelper()
+{
+    Dl_info self;
+    if (!dladdr(reinterpret_cast<void*>(&HarbexSetup), &self))
+        return nullptr;
+    const std::string path = std::filesystem::path(self.dli_fname).replace_filename("libHarbexAtExit.so");
+    void* helper = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return helper ? reinterpret_cast<RunAtThreadEnd*>(dlsym(helper, "HarbexRunAtThreadEnd")) : nullptr;
+}
+
+// Found at the first set-up.
+RunAtThreadEnd* s_exitHelper = nullptr;
 
 void ShutDownAtExitOfThisThread()
 {
-    [[maybe_unused]] thread_local const ShutDownAtExit atExit;
+    static RunAtThreadEnd* const s_helper = FindExitHelper();
+    s_exitHelper = s_helper;
+    if (s_exitHelper)
+        s_exitHelper(ShutDownAtExit);
+    else {
+        [[maybe_unused]] thread_local const ShutDownAtExitHere atExit;
+    }
+}
+
+// While it is set up, the library stays loaded even if the host unloads it. Its shutdown waits for threads that use
+// the loader, and the loader holds its own lock while it unloads a library, so a shutdown from there could wait for
+// ever. A host that unloads it without HarbexTerminate has it shut down at the exit instead.
+void* s_loadedWhileSetUp = nullptr;
+
+void StayLoadedWhileSetUp()
+{
+    Dl_info self;
+    if (!s_loadedWhileSetUp && dladdr(reinterpret_cast<void*>(&HarbexSetup), &self))
+        s_loadedWhileSetUp = dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+}
+
+// Only inside a call of the host, which keeps the library loaded itself until the call returns.
+void MayUnload()
+{
+    if (void* self = std::exchange(s_loadedWhileSetUp, nullptr))
+        dlclose(self);
+}
+
+// Set as the library's static objects go. At the process's exit they go before the library's unload functions run;
+// when a host unloads the library, those run first.
+bool s_staticObjectsAreGone = false;
+struct StaticObjects {
+    ~StaticObjects() { s_staticObjectsAreGone = true; }
+} s_staticObjects;
+
+// The library is not set up when it is unloaded, but the run loop and the exit helper still hold its code. At the exit
+// there is nothing to take back.
+[[gnu::destructor]] void LeaveAtUnload()
+{
+    if (s_staticObjectsAreGone)
+        return;
+    if (s_exitHelper)
+        s_exitHelper(nullptr);
+    platform::DetachFromRunLoop();
+    kzfoundation::thread::TLS::ForgetThreads();
 }
 
 template <class Work>
@@ -74,15 +152,18 @@ int RunSignInExport(const char* name, const char* unexpectedLine, int (IYDMServi
 HarbexErrorCode HarbexSetup(const HarbexHostData* hostData, const HarbexSkinInfo* skinInfo,
                             int64_t isApplicationOffline)
 {
+    StayLoadedWhileSetUp();
     const HarbexErrorCode result = Guarded({"HarbexSetup", "HarbexSetup: %s", true}, [&] {
         HarbexException::Assert(!gHarbexInstance, HarbexErrorCode_multipleSetupCallsNotAllowed, "%s",
                                 kMsgSetupCalledAgain);
-        gHarbexInstance = IHarbex::Create(hostData, skinInfo, isApplicationOffline == 1);
         ShutDownAtExitOfThisThread();
+        gHarbexInstance = IHarbex::Create(hostData, skinInfo, isApplicationOffline == 1);
         return HarbexErrorCode_success;
     });
-    if (result != HarbexErrorCode_success)
+    if (result != HarbexErrorCode_success) {
         Quietly(ShutDown);
+        MayUnload();
+    }
     return result;
 }
 
@@ -93,6 +174,7 @@ HarbexErrorCode HarbexTerminate()
         ShutDown();
         return HarbexErrorCode_success;
     });
+    MayUnload();
     return LogResult(kInfo, "Return value for HarbexTerminate: %s", result);
 }
 

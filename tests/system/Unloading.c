@@ -1,0 +1,128 @@
+// A host that loads the library itself and unloads it again, as a host with extensions of its own would. Its
+// argument is the library's path.
+#include <Harbex.h>
+
+#include <dlfcn.h>
+#include <glib.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#define CHECK(condition) Check(condition, #condition, __LINE__)
+// Runs the main loop until the condition holds, for at most 50 seconds.
+#define WAIT_UNTIL(condition)                                                                                          \
+    do {                                                                                                               \
+        const gint64 end = g_get_monotonic_time() + 50 * G_TIME_SPAN_SECOND;                                           \
+        while (!(condition)) {                                                                                         \
+            Check(g_get_monotonic_time() < end, #condition, __LINE__);                                                 \
+            if (!g_main_context_iteration(NULL, FALSE))                                                                \
+                g_usleep(500);                                                                                         \
+        }                                                                                                              \
+    } while (false)
+// An export of the library as it is loaded now.
+#define CALL(name) ((__typeof__(&name))Find(#name))
+
+static void Check(bool holds, const char* condition, int line)
+{
+    if (holds)
+        return;
+    fprintf(stderr, "Unloading.c:%d: %s does not hold\n", line, condition);
+    exit(1);
+}
+
+static void* s_library;
+
+typedef void (*Function)(void);
+
+static Function Find(const char* name)
+{
+    void* symbol = dlsym(s_library, name);
+    CHECK(symbol != NULL);
+    Function function;
+    memcpy(&function, &symbol, sizeof function);
+    return function;
+}
+
+static int CountEntries(const char* path)
+{
+    g_autoptr(GDir) folder = g_dir_open(path, 0, NULL);
+    int count = 0;
+    while (folder && g_dir_read_name(folder))
+        ++count;
+    return count;
+}
+
+static int Sockets(void)
+{
+    g_autofree char* path =
+        g_build_filename(g_getenv("HARBEX_ROOT"), "home/Library/Caches/Orvel/QEXServiceManager4/events", NULL);
+    return CountEntries(path);
+}
+
+static bool IsMapped(const char* library)
+{
+    g_autofree char* maps = NULL;
+    CHECK(g_file_get_contents("/proc/self/maps", &maps, NULL, NULL));
+    g_autofree char* path = realpath(library, NULL);
+    return strstr(maps, path) != NULL;
+}
+
+static void Count(G_GNUC_UNUSED const HarbexEvent* event, void* counter)
+{
+    ++*(int*)counter;
+}
+
+static HarbexErrorCode RegisterExtension(G_GNUC_UNUSED const char* id, G_GNUC_UNUSED const char* type,
+                                         G_GNUC_UNUSED HarbexExtensionData* data)
+{
+    return HarbexErrorCode_success;
+}
+
+static const HarbexUIColor kGrey = {.type = HarbexColorType_RGB, .rgbColor = {80, 80, 80, 255}};
+static const HarbexSkinInfo kSkin = {12, "Sans", &kGrey, &kGrey};
+static const HarbexHostData kHost = {
+    .version = HARBEX_HOST_DATA_VERSION,
+    .appName = "TestHost",
+    .appVersion = "1.0",
+    .locale = "en_US",
+    .userInterfaceLocale = "en_US",
+    .RegisterExtension = RegisterExtension,
+};
+
+static void SetUp(const char* library)
+{
+    s_library = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    CHECK(s_library != NULL);
+    CHECK(CALL(HarbexSetup)(&kHost, &kSkin, 0) == HarbexErrorCode_success);
+}
+
+int main(int argc, char** argv)
+{
+    CHECK(argc == 2);
+    const char* library = argv[1];
+    // Each load starts afresh, and a library that has been terminated is really gone when it is unloaded.
+    for (int i = 0; i < 2; ++i) {
+        SetUp(library);
+        int heard = 0;
+        CHECK(CALL(HarbexAddEventListener)("test", Count, &heard) == 0);
+        CHECK(CALL(HarbexDispatchEvent)(&(HarbexEvent){"test", HarbexEventScope_Global}) == 0);
+        WAIT_UNTIL(heard == 1);
+        // This one waits in the run loop when the library goes.
+        CHECK(CALL(HarbexDispatchEvent)(&(HarbexEvent){"test", HarbexEventScope_Application}) == 0);
+        CHECK(CALL(HarbexTerminate)() == HarbexErrorCode_success);
+        CHECK(dlclose(s_library) == 0);
+        CHECK(!IsMapped(library));
+        CHECK(Sockets() == 0);
+        CHECK(CountEntries("/proc/self/task") == 1);
+        // The loop goes on without the library's code.
+        for (int pass = 0; pass < 10; ++pass)
+            g_main_context_iteration(NULL, FALSE);
+        CHECK(heard == 1);
+    }
+    // Unloaded while it is set up, it stays until the exit, and stops then.
+    SetUp(library);
+    WAIT_UNTIL(Sockets() == 1);
+    CHECK(dlclose(s_library) == 0);
+    CHECK(IsMapped(library));
+    return 0;
+}
