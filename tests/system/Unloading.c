@@ -89,6 +89,13 @@ static const HarbexHostData kHost = {
     .RegisterExtension = RegisterExtension,
 };
 
+// The thread sanitizer's runtime keeps a thread of its own once the program has made one.
+#ifdef __SANITIZE_THREAD__
+static const int kOwnThreads = 2;
+#else
+static const int kOwnThreads = 1;
+#endif
+
 static void SetUp(const char* library)
 {
     s_library = dlopen(library, RTLD_NOW | RTLD_LOCAL);
@@ -113,7 +120,7 @@ int main(int argc, char** argv)
         CHECK(dlclose(s_library) == 0);
         CHECK(!IsMapped(library));
         CHECK(Sockets() == 0);
-        CHECK(CountEntries("/proc/self/task") == 1);
+        CHECK(CountEntries("/proc/self/task") == kOwnThreads);
         // The loop goes on without the library's code.
         for (int pass = 0; pass < 10; ++pass)
             g_main_context_iteration(NULL, FALSE);
