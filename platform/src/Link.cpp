@@ -158,7 +158,7 @@ public:
 
     void ServeValues(const std::string& method, Handler handler) override { m_handlers[method] = std::move(handler); }
 
-    LinkValues CallWithValues(const std::string& method, const LinkValues& arguments) override
+    LinkValues CallWithValues(const std::string& method, LinkValues arguments) override
     {
         if (!IsConnected())
             throw LinkLost("the link is closed");
@@ -169,7 +169,7 @@ public:
         const uint32_t serial = m_lastSerial = m_lastSerial % UINT32_MAX + 1;
         m_inbox->Expect(serial);
         // The other end hears of the call, and refuses it.
-        if (!m_outgoing->Send({Message::Kind::Call, serial, method, arguments})) {
+        if (!m_outgoing->Send({Message::Kind::Call, serial, method, std::move(arguments)})) {
             m_inbox->TakeAnswer(serial);
             throw LinkTooLarge("the call is more than the link carries");
         }
