@@ -3,7 +3,8 @@
 #include <malloc.h>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own allocator, which glibc's figures do not see. Its header is not always installed.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace test {
