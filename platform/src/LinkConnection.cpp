@@ -217,7 +217,9 @@ public:
             return Gather(body);
         std::optional<Parts> parts = std::exchange(m_parts, std::nullopt);
         const bool hasParts = body && g_variant_is_of_type(body, G_VARIANT_TYPE("(g)"));
-        m_receiver(Decode(message, hasParts ? Assemble(std::move(parts), body) : ContentsOf(body)));
+        Message decoded = Decode(message, hasParts ? Assemble(std::move(parts), body) : ContentsOf(body));
+        decoded.isLarge = hasParts;
+        m_receiver(std::move(decoded));
     }
 
 private:
@@ -318,19 +320,22 @@ public:
     bool IsClosed() const override { return g_dbus_connection_is_closed(m_connection.get()); }
     void Flush() override { g_dbus_connection_flush_sync(m_connection.get(), nullptr, nullptr); }
 
-    bool Send(const Message& message) override
+    Sent Send(const Message& message) override
     {
         size_t leftOutSize = 0;
         g_autoptr(GVariant) body =
             message.values && !message.values->empty() ? EncodeBody(*message.values, leftOutSize) : nullptr;
-        if (body && g_variant_get_size(body) > kPartSize) {
+        const bool isLarge = body && g_variant_get_size(body) > kPartSize;
+        if (isLarge) {
             SendParts(body);
             g_variant_unref(std::exchange(body, PartsFollowed(body)));
         }
         g_autoptr(GDBusMessage) encoded = Encode(message, body);
         g_dbus_connection_send_message(m_connection.get(), encoded, G_DBUS_SEND_MESSAGE_FLAGS_PRESERVE_SERIAL, nullptr,
                                        nullptr);
-        return leftOutSize == 0;
+        if (leftOutSize > 0)
+            return Sent::LeftOut;
+        return isLarge ? Sent::InParts : Sent::Whole;
     }
 
 private:
