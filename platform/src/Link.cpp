@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <malloc.h>
 #include <map>
 #include <mutex>
 #include <sys/socket.h>
@@ -158,7 +159,7 @@ public:
 
     void ServeValues(const std::string& method, Handler handler) override { m_handlers[method] = std::move(handler); }
 
-    LinkValues CallWithValues(const std::string& method, const LinkValues& arguments) override
+    LinkValues CallWithValues(const std::string& method, LinkValues arguments) override
     {
         if (!IsConnected())
             throw LinkLost("the link is closed");
@@ -169,12 +170,16 @@ public:
         const uint32_t serial = m_lastSerial = m_lastSerial % UINT32_MAX + 1;
         m_inbox->Expect(serial);
         // The other end hears of the call, and refuses it.
-        if (!m_outgoing->Send({Message::Kind::Call, serial, method, arguments})) {
+        const link::Sent sent = m_outgoing->Send({Message::Kind::Call, serial, method, std::move(arguments)});
+        if (sent == link::Sent::LeftOut) {
             m_inbox->TakeAnswer(serial);
             throw LinkTooLarge("the call is more than the link carries");
         }
+        ++m_exchanges;
         ServeUntilAnswered(serial);
-        if (std::optional<Message> answer = m_inbox->TakeAnswer(serial))
+        std::optional<Message> answer = m_inbox->TakeAnswer(serial);
+        EndExchange(sent == link::Sent::InParts || (answer && answer->isLarge));
+        if (answer)
             return ValuesOf(std::move(*answer));
         throw LinkLost(method + " was not answered");
     }
@@ -236,11 +241,26 @@ private:
             return;
         StopListening();
         const std::string method = call->method;
+        const bool isLarge = call->isLarge;
+        ++m_exchanges;
         const Message answer = AnswerTo(std::move(*call));
+        const link::Sent sent = m_incoming ? m_incoming->Send(answer) : link::Sent::Whole;
         // The caller is told, without the answer.
-        if (m_incoming && !m_incoming->Send(answer))
+        if (sent == link::Sent::LeftOut)
             kzfoundation::util::LogWarn("The answer to the call %s of another process is more than the link carries",
                                         method);
+        EndExchange(isLarge);
+        // Only once the other end speaks again has it read all of the answer, and has GDBus freed it.
+        m_hasPassedLarge = m_hasPassedLarge || sent == link::Sent::InParts;
+    }
+
+    // What a large message needed is freed once the outermost call or answer that it took part in has ended, but the
+    // allocator keeps much of it, in pieces between others that are still in use: so it is asked to give that back.
+    void EndExchange(bool isLarge)
+    {
+        m_hasPassedLarge = m_hasPassedLarge || isLarge;
+        if (--m_exchanges == 0 && std::exchange(m_hasPassedLarge, false))
+            malloc_trim(0);
     }
 
     Message AnswerTo(Message call)
@@ -274,6 +294,9 @@ private:
     std::unique_ptr<Connection> m_outgoing;
     uint32_t m_lastSerial = 0;
     int m_nestedCalls = 0;
+    // Calls and answers under way.
+    int m_exchanges = 0;
+    bool m_hasPassedLarge = false;
     bool m_isValid = true;
 };
 

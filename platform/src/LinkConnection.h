@@ -21,7 +21,12 @@ struct Message {
     std::optional<LinkValues> values;
     // Of a message that arrived without its values because they were more than a link carries: their size.
     size_t leftOutSize = 0;
+    // Whether its values came in parts, as large ones do.
+    bool isLarge = false;
 };
+
+// What became of a message that was sent.
+enum class Sent { Whole, InParts, LeftOut };
 
 // The most that the values of one message may take, in either direction: what D-Bus carries, less room for the
 // header.
@@ -39,8 +44,8 @@ public:
     virtual ~Connection() = default;
 
     virtual bool IsClosed() const = 0;
-    // Values larger than kMaxValuesSize are left out, and only their size is sent. False then.
-    virtual bool Send(const Message& message) = 0;
+    // Values larger than kMaxValuesSize are left out, and only their size is sent.
+    virtual Sent Send(const Message& message) = 0;
     virtual void Flush() = 0;
 };
 

@@ -9,6 +9,8 @@ using platform::LinkMethod;
 
 // Served by the test.
 inline constexpr LinkMethod<void()> kReady{"ready"};
+// Answers the size of the text.
+inline constexpr LinkMethod<int64_t(std::string)> kTake{"take"};
 
 // Served by the peer. This one answers whatever values it is given.
 inline constexpr const char* kEcho = "echo";
@@ -16,6 +18,8 @@ inline constexpr LinkMethod<int(uint16_t)> kDouble{"double"};
 inline constexpr LinkMethod<void()> kExit{"exit"};
 // Answers a text of that many bytes.
 inline constexpr LinkMethod<std::string(int64_t)> kText{"text"};
+// Calls kTake with a text of that many bytes, and answers what it answers.
+inline constexpr LinkMethod<int64_t(int64_t)> kGive{"give"};
 
 // Served by both: each asks the other for one less, and adds one to the answer.
 inline constexpr LinkMethod<int(int)> kCountDown{"countDown"};

@@ -1,4 +1,5 @@
 #include "LinkPeer.h"
+#include "support/Memory.h"
 #include "support/Process.h"
 #include "support/TestRoot.h"
 #include "support/Wait.h"
@@ -84,13 +85,40 @@ TEST_F(LinkTest, RefusesAtOnceWhatIsMoreThanItCarriesAndCarriesOn)
     EXPECT_EQ(m_link->Call(peer::kDouble, 21), 42);
 }
 
-TEST_F(LinkTest, RefusesWhatIsTooMuchFromAPeerThatSendsItAnyway)
+// A buffer that keeps the size of the largest message would hold that much for as long as the link lives.
+TEST_F(LinkTest, GivesBackWhatALargeCallOrAnswerTook)
 {
-    Listen({}, {"too-much"});
-    m_link->ServeValues(peer::kEcho, [](LinkValues values) { return values; });
-    m_link->Admit(m_peer->Id());
-    EXPECT_TRUE(test::WaitUntil([&] { return m_peer->HasEnded(); }));
-    EXPECT_EQ(m_peer->Wait(), 0);
+    constexpr int64_t kSize = 64'000'000;
+    Start();
+    m_link->Serve(peer::kTake, [](const std::string& text) { return int64_t(text.size()); });
+    const std::pair<const char*, std::function<int64_t()>> cases[] = {
+        {"an answer that arrives", [&] { return int64_t(m_link->Call(peer::kText, kSize).size()); }},
+        {"a call that arrives", [&] { return m_link->Call(peer::kGive, kSize); }},
+        {"a call that leaves and its answer",
+         [&] {
+             return int64_t(
+                 std::get<std::string>(m_link->CallWithValues(peer::kEcho, {std::string(kSize, 'x')})[0]).size());
+         }},
+    };
+    ASSERT_EQ(m_link->Call(peer::kGive, 1000), 1000);
+    for (const auto& [name, call] : cases) {
+        const auto before = int64_t(test::HeapInUse());
+        EXPECT_EQ(call(), kSize) << name;
+        EXPECT_LT(int64_t(test::HeapInUse()) - before, kSize / 16) << name;
+    }
+    EXPECT_EQ(m_link->Call(peer::kDouble, 21), 42);
+}
+
+TEST_F(LinkTest, RefusesWhatIsTooMuchOrDamagedFromAPeerThatSendsItAnywayAndCarriesOn)
+{
+    for (const char* damage :
+         {"too-large", "too-large-parts", "short-parts", "parts-that-disagree", "no-parts", "not-a-list"}) {
+        Listen({}, {damage});
+        m_link->ServeValues(peer::kEcho, [](LinkValues values) { return values; });
+        m_link->Admit(m_peer->Id());
+        EXPECT_TRUE(test::WaitUntil([&] { return m_peer->HasEnded(); })) << damage;
+        EXPECT_EQ(m_peer->Wait(), 0) << damage;
+    }
 }
 
 TEST_F(LinkTest, TurnsAwayEveryProcessButTheAdmittedOne)

@@ -120,6 +120,8 @@ void TestHost::SetCallbacks()
     data.EvalScript = [](const char* engine, const char* script, const char** outResult) {
         const HarbexErrorCode result = Called("EvalScript", engine, script);
         s_host->m_scriptResult = s_host->onEvalScript ? s_host->onEvalScript(engine, script) : "";
+        // A host should not hold on to a large result once a small one has replaced it.
+        s_host->m_scriptResult.shrink_to_fit();
         *outResult = s_host->m_scriptResult.c_str();
         return result;
     };

@@ -29,12 +29,12 @@ Entry Forward(Method<Result(Args...)> method)
     return {method.name, [method](const Library& library, Texts texts) {
                 texts.resize(sizeof...(Args));
                 [[maybe_unused]] auto next = texts.begin();
-                const std::tuple arguments{library, method, Args(std::move(*next++))...};
+                std::tuple arguments{library, method, Args(std::move(*next++))...};
                 if constexpr (std::is_void_v<Result>) {
-                    std::apply(&Library::CallUnlessTooLarge<Result, Args...>, arguments);
+                    std::apply(&Library::CallUnlessTooLarge<Result, Args...>, std::move(arguments));
                     return QJsonArray();
                 } else {
-                    return ToJson(std::apply(&Library::CallUnlessTooLarge<Result, Args...>, arguments));
+                    return ToJson(std::apply(&Library::CallUnlessTooLarge<Result, Args...>, std::move(arguments)));
                 }
             }};
 }
@@ -71,16 +71,19 @@ const std::map<Text, Forwarder> kMethods{
 
 } // namespace
 
-QString CallScriptApi(const Library& library, const QString& request)
+// A request may be large, so each form of it goes as soon as the next has been made.
+QString CallScriptApi(const Library& library, QString request)
 {
-    const QJsonArray items = QJsonDocument::fromJson(request.toUtf8()).array();
+    QByteArray json = std::exchange(request, {}).toUtf8();
+    QJsonArray items = QJsonDocument::fromJson(std::exchange(json, {})).array();
     const auto method = kMethods.find(items.at(0).toString().toStdString());
     if (method == kMethods.end())
         return {};
 
     Texts texts;
     for (qsizetype index = 1; index < items.size(); ++index)
-        texts.push_back(items[index].toString().toStdString());
+        texts.push_back(items.at(index).toString().toStdString());
+    items = QJsonArray();
     try {
         return QJsonDocument(method->second(library, std::move(texts))).toJson(QJsonDocument::Compact);
     } catch (const platform::LinkTooLarge& error) {

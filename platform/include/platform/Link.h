@@ -46,7 +46,7 @@ public:
     // The handler runs inside an autorelease pool. An exception that leaves it is logged and fails the call.
     virtual void ServeValues(const std::string& method, Handler handler) = 0;
     // Waits for the answer. Throws LinkError.
-    virtual LinkValues CallWithValues(const std::string& method, const LinkValues& arguments) = 0;
+    virtual LinkValues CallWithValues(const std::string& method, LinkValues arguments) = 0;
 
     template <class Result, class... Args>
     void Serve(LinkMethod<Result(Args...)> method, std::type_identity_t<std::function<Result(Args...)>> handler)
@@ -56,7 +56,7 @@ public:
                 std::apply(handler, Unpack<Args...>(std::move(arguments)));
                 return {};
             } else {
-                return {ToLinkValue(std::apply(handler, Unpack<Args...>(std::move(arguments))))};
+                return Pack(std::apply(handler, Unpack<Args...>(std::move(arguments))));
             }
         });
     }
@@ -64,12 +64,22 @@ public:
     template <class Result, class... Args>
     Result Call(LinkMethod<Result(Args...)> method, std::type_identity_t<Args>... arguments)
     {
-        LinkValues answer = CallWithValues(method.name, {ToLinkValue(std::move(arguments))...});
+        LinkValues answer = CallWithValues(method.name, Pack(std::move(arguments)...));
         if constexpr (!std::is_void_v<Result>)
             return std::get<0>(Unpack<Result>(std::move(answer)));
     }
 
 private:
+    // A braced list would copy the values, which may be large.
+    template <class... Types>
+    static LinkValues Pack(Types... values)
+    {
+        LinkValues packed;
+        packed.reserve(sizeof...(Types));
+        (packed.push_back(ToLinkValue(std::move(values))), ...);
+        return packed;
+    }
+
     template <class... Types>
     static std::tuple<Types...> Unpack(LinkValues values)
     {

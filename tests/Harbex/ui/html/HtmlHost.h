@@ -37,9 +37,9 @@ public:
     void Invalidate() override { handlers.clear(); }
     void ServeValues(const std::string& method, Handler handler) override { handlers[method] = std::move(handler); }
 
-    platform::LinkValues CallWithValues(const std::string& method, const platform::LinkValues& arguments) override
+    platform::LinkValues CallWithValues(const std::string& method, platform::LinkValues arguments) override
     {
-        return handlers.at(method)(arguments);
+        return handlers.at(method)(std::move(arguments));
     }
 
     std::map<std::string, Handler> handlers;

@@ -3,6 +3,7 @@
 #include "event/IEventManager.h"
 #include "panels/Quib.h"
 #include "platform/RunLoop.h"
+#include "support/Memory.h"
 #include "support/ProcessTree.h"
 #include "support/Wait.h"
 
@@ -110,6 +111,47 @@ TEST_F(HtmlPage, WhatIsMoreThanTheLinkCarriesFailsAtOnceAndThePageGoesOn)
         if (line.ends_with("more than the link carries"))
             warnings.push_back(line.substr(line.find(" : ") + 3, 5));
     EXPECT_THAT(warnings, ElementsAre("WARN ", "WARN ", "WARN "));
+}
+
+// Three pages at once, in each direction. A buffer that kept the size of the largest call would hold that much for
+// each page until it is unloaded.
+TEST_F(HtmlPage, WhatLargeCallsNeededIsGivenBackOnceTheyHaveEnded)
+{
+    constexpr size_t kSize = 16'000'000;
+    const std::string large(kSize, 'x');
+    m_host.onEvalScript = [&](const auto&, const std::string& script) { return script == "large" ? large : ""; };
+    for (const char* id : {"a", "b", "c"})
+        Install(id, R"js(
+            harbex.addEventListener("go", () => {
+                const data = "x".repeat(16e6);
+                harbex.dispatchEvent("from a page", "APPLICATION", "TestHost", "page", data);
+                harbex.dispatchEvent("from a page", "APPLICATION", "TestHost", "page", data);
+                say("sent");
+            });
+            harbex.addEventListener("to the pages", (text) => say(`heard ${JSON.parse(text).data.length}`));
+            // The host keeps its last result, so a small one follows.
+            harbex.addEventListener("ask", () => harbex.evalScript("large", (text) => {
+                harbex.evalScript("small", () => say(`got ${text.length}`));
+            }));
+            say("ready");)js");
+    Load("a");
+    ASSERT_EQ(HarbexLoadExtension("b"), HarbexErrorCode_success);
+    ASSERT_EQ(HarbexLoadExtension("c"), HarbexErrorCode_success);
+    ASSERT_THAT(Hear(3), testing::Each("ready"));
+
+    const std::tuple<const char*, std::function<void()>, std::string> rounds[] = {
+        {"calls of the pages", [] { Tell("go", ""); }, "sent"},
+        {"events for the pages", [&] { Tell("to the pages", large.c_str()); }, "heard 16000000"},
+        {"answers to the pages", [] { Tell("ask", ""); }, "got 16000000"},
+    };
+    for (const auto& [name, start, said] : rounds) {
+        test::RunPending();
+        const auto before = int64_t(test::HeapInUse());
+        start();
+        EXPECT_THAT(Hear(3), testing::Each(said)) << name;
+        test::RunPending();
+        EXPECT_LT(int64_t(test::HeapInUse()) - before, int64_t(kSize / 4)) << name;
+    }
 }
 
 TEST_F(HtmlPage, OnlyDocumentsInItsOwnFolderAreShown)

@@ -48,14 +48,15 @@ public:
 
     // Gives the text to the page's function. A text that is more than the link carries is left out, and the function
     // gets `failure` in its place, if there is one.
-    void CallJavaScript(const std::string& functionName, const std::string& text, const std::string& failure = {}) const
+    void CallJavaScript(const std::string& functionName, std::string text, const std::string& failure = {}) const
     {
+        const size_t size = text.size();
         try {
             if (m_link)
-                Call(html_engine::Client::callJavaScript, functionName, text);
+                Call(html_engine::Client::callJavaScript, functionName, std::move(text));
             return;
         } catch (const platform::LinkTooLarge& error) {
-            LogWarn("Unable to pass %lld bytes to a page: %s", static_cast<long long>(text.size()), error.what());
+            LogWarn("Unable to pass %lld bytes to a page: %s", static_cast<long long>(size), error.what());
         } catch (const platform::LinkError&) {
             LogError("QEXHtmlEngine helper application unexpectedly quit");
             return;

@@ -28,9 +28,9 @@ void OnHtmlExtensionEvent(const event::Event* event, void* context)
 
     const AutoReleasePoolScope pool;
     try {
-        const std::string text = ToUTF8(ParameterText(*event));
+        std::string text = ToUTF8(ParameterText(*event));
         LogInfo("TEST-YDMLIB-PERFORMANCE, HARBEX, Sending data to QexHtmlEngine.");
-        engine.CallJavaScript(listener.callbackName, text);
+        engine.CallJavaScript(listener.callbackName, std::move(text));
     } catch (const KZException& error) {
         LogError("Unable to pass event %s to a page: %@", event->type, error.GetMessage());
     }

@@ -28,6 +28,14 @@ Result StoppedAnswer()
         return Result();
 }
 
+// Lets go of the text's bytes once they are converted, so that a large call holds one copy of it the fewer.
+IKZString* Converted(html_engine::Text& text)
+{
+    IKZString* string = IKZString::Create(text);
+    html_engine::Text().swap(text);
+    return string;
+}
+
 } // namespace
 
 Endpoint::HarbexHtmlIpcServerEndpoint(IHtmlExtension& extension, IServiceContext* context)
@@ -58,8 +66,8 @@ void Endpoint::Serve(Link& link, LinkMethod<Result(Args...)> method, auto handle
 template <class Result, class... Args>
 void Endpoint::ServeFromScriptApi(Link& link, LinkMethod<Result(Args...)> method, auto function)
 {
-    Serve(link, method, [this, function](const Args&... texts) {
-        const auto result = std::invoke(function, m_jsDom, CallerId(), IKZString::Create(texts)...);
+    Serve(link, method, [this, function](Args... texts) {
+        const auto result = std::invoke(function, m_jsDom, CallerId(), Converted(texts)...);
         if constexpr (std::is_same_v<Result, Text>)
             return ToUTF8(result);
         else
@@ -82,7 +90,7 @@ void Endpoint::ServeScriptApi(Link& link)
     ServeFromScriptApi(link, Server::ydmSetProxyCredentials, &HarbexClassJS::ydmSetProxyCredentials);
     Serve(link, Server::dumpInstallationInfo, [this] { return ToUTF8(m_jsDom->dumpInstallationInfo()); });
     Serve(link, Server::getExtensions,
-          [this](const Text& filter) { return ToUTF8(m_jsDom->getExtensions(IKZString::Create(filter))); });
+          [this](Text filter) { return ToUTF8(m_jsDom->getExtensions(Converted(filter))); });
     Serve(link, Server::evalScript, std::bind_front(&Endpoint::evalScript, this));
     Serve(link, Server::closeExtension, [this] { m_htmlExtension.GetNativeWindow()->CloseWindow(); });
 }
@@ -131,13 +139,13 @@ bool Endpoint::dispatchEvent(std::vector<Text> fields)
     if (fields.size() < 4)
         throw LinkError("an event needs a type, a scope, an application id and an extension id");
     fields.resize(5);
-    const auto field = [&](size_t index) { return IKZString::Create(fields[index]); };
+    const auto field = [&](size_t index) { return Converted(fields[index]); };
     return m_jsDom->dispatchEvent(field(0), field(1), field(2), field(3), field(4)) == HarbexErrorCode_success;
 }
 
-void Endpoint::evalScript(const Text& script, const Text& internalId)
+void Endpoint::evalScript(Text script, const Text& internalId)
 {
-    IKZString* result = m_jsDom->evalScript(CallerId(), IKZString::Create(script), IKZString::Create(internalId));
+    IKZString* result = m_jsDom->evalScript(CallerId(), Converted(script), IKZString::Create(internalId));
     if (!m_stop)
         m_htmlExtension.GetClientEndpoint().CallJavaScript(internalId, ToUTF8(result), HarbexClassJS::kEvalScriptError);
 }

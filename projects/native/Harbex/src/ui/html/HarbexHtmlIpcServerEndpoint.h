@@ -39,7 +39,7 @@ private:
 
     IKZString* CallerId() const;
     bool dispatchEvent(std::vector<Text> fields);
-    void evalScript(const Text& script, const Text& internalId);
+    void evalScript(Text script, const Text& internalId);
     html_engine::Pair getExtensionDimensions() const;
     void render(uint32_t surfaceId);
 
