@@ -3,11 +3,26 @@
 #include <sys/socket.h>
 
 namespace launcher {
+namespace {
+
+constexpr std::chrono::seconds kStalledAfter{1};
+
+} // namespace
+
+void Outbox::Connect(Descriptor socket)
+{
+    m_socket = std::move(socket);
+    m_lastProgress = Clock::now();
+}
 
 bool Outbox::IsDraining() const
 {
-    constexpr std::chrono::seconds kStalledAfter{1};
     return !IsEmpty() && Clock::now() - m_lastProgress < kStalledAfter;
+}
+
+bool Outbox::IsIdle() const
+{
+    return IsEmpty() && Clock::now() - m_lastProgress >= kStalledAfter;
 }
 
 void Outbox::Send(std::shared_ptr<const std::string> bytes)
@@ -21,7 +36,7 @@ void Outbox::Send(std::shared_ptr<const std::string> bytes)
 
 void Outbox::Flush()
 {
-    while (!IsEmpty()) {
+    while (IsConnected() && !IsEmpty()) {
         const std::string& first = *m_waiting.front();
         const ssize_t sent = send(Socket(), first.data() + m_sentOfFirst, first.size() - m_sentOfFirst, MSG_NOSIGNAL);
         if (sent <= 0)

@@ -49,9 +49,9 @@ std::vector<std::string> Rendezvous::Members() const
 {
     std::vector<std::string> members{m_name};
     for (const fs::directory_entry& entry : fs::directory_iterator(m_folder.PathOf(""))) {
-        if (members.size() > kMostOthers)
-            break;
-        if (std::string name = entry.path().filename(); !name.starts_with('.') && name != m_name)
+        std::error_code error;
+        if (std::string name = entry.path().filename();
+            !name.starts_with('.') && name != m_name && entry.is_socket(error))
             members.push_back(std::move(name));
     }
     return members;
@@ -62,8 +62,10 @@ std::optional<Descriptor> Rendezvous::Connect(const std::string& member) const
     Descriptor socket = MakeSocket();
     if (m_folder.Connect(socket, member) == 0)
         return socket;
-    if (errno == ECONNREFUSED)
+    const int reason = errno;
+    if (reason == ECONNREFUSED)
         m_folder.Remove(member);
+    errno = reason;
     return std::nullopt;
 }
 

@@ -19,14 +19,11 @@ public:
 
     int Listener() const { return m_listener.Get(); }
 
-    // The most other members that are looked at. A folder that holds more has been filled by something that is no
-    // launcher, and would otherwise cost each event a connection to every entry.
-    static constexpr size_t kMostOthers = 128;
-
-    // This process first, and then at most kMostOthers others.
+    // This process first, and then every other socket in the folder, whatever else the folder holds.
     std::vector<std::string> Members() const;
 
-    // Nothing when the member cannot be reached. The socket of one that has died is cleared away.
+    // Nothing when the member cannot be reached, with the reason in errno: EAGAIN for one that takes no connections.
+    // The socket of one that has died is cleared away.
     std::optional<Descriptor> Connect(const std::string& member) const;
 
 private:
