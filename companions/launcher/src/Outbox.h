@@ -41,7 +41,8 @@ private:
     std::deque<std::shared_ptr<const std::string>> m_waiting;
     size_t m_size = 0;
     size_t m_sentOfFirst = 0;
-    Clock::time_point m_lastProgress;
+    // A new one counts as draining for a while, so that the end waits for it to be connected.
+    Clock::time_point m_lastProgress = Clock::now();
 };
 
 } // namespace launcher

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <unordered_set>
 
 namespace vora::servicemgr::api {
 namespace {
@@ -63,60 +62,15 @@ private:
 // Looked up at registration: a thread of the launcher must never hold the reference that ends up unloading it.
 std::atomic<decltype(&::FreeEventData)> s_freeEventData;
 
-// The launcher's records of the events that wait for the main thread. The launcher reads no more from other processes
-// while they hold too much, so each goes back once its event has been delivered, or at the latest when the launcher
-// ends.
-class HeldRecords {
-public:
-    static HeldRecords& Instance()
-    {
-        // Never destroyed, because a delivery may end while the process exits.
-        static HeldRecords& s_instance = *new HeldRecords;
-        return s_instance;
-    }
-
-    std::shared_ptr<const void> Hold(EventData_* record)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_records.insert(record);
-        return std::shared_ptr<const void>(
-            record, [](const void* held) { Instance().GiveBack(static_cast<EventData_*>(const_cast<void*>(held))); });
-    }
-
-    void GiveBack(EventData_* record)
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_records.erase(record))
-            s_freeEventData.load()(record);
-    }
-
-    // While the launcher is still loaded.
-    void GiveBackAll()
-    {
-        const std::lock_guard lock(m_mutex);
-        for (EventData_* record : std::exchange(m_records, {}))
-            s_freeEventData.load()(record);
-    }
-
-private:
-    std::mutex m_mutex;
-    std::unordered_set<EventData_*> m_records;
-};
-
 EventData TakeEvent(EventData_* record)
 {
-    std::unique_ptr<EventData_, decltype(&::FreeEventData)> owner(KZNullPtr::CheckNotNull(record),
-                                                                  s_freeEventData.load());
+    const std::unique_ptr<EventData_, decltype(&::FreeEventData)> owner(KZNullPtr::CheckNotNull(record),
+                                                                        s_freeEventData.load());
     if (record->failed)
         throw std::runtime_error("A fatal internal error occured");
-    return {OrEmpty(record->type),
-            OrEmpty(record->appId),
-            record->scope,
-            OrEmpty(record->extensionId),
-            OrEmpty(record->data),
-            record->statusCode,
-            OrEmpty(record->statusMessage),
-            HeldRecords::Instance().Hold(owner.release())};
+    return {OrEmpty(record->type),         OrEmpty(record->appId), record->scope,
+            OrEmpty(record->extensionId),  OrEmpty(record->data),  record->statusCode,
+            OrEmpty(record->statusMessage)};
 }
 
 void ReceiveEvent(void* listener, EventData_* record) noexcept
@@ -210,10 +164,9 @@ public:
         lock.unlock();
         if (!bundle)
             return;
-        if (const auto terminate = bundle->Find<decltype(::Terminate2)>("Terminate2")) {
+        if (const auto terminate = bundle->Find<decltype(::Terminate2)>("Terminate2"))
             terminate();
-            HeldRecords::Instance().GiveBackAll();
-        } else
+        else
             bundle->KeepLoaded(); // Its threads cannot be stopped.
     }
 
