@@ -103,7 +103,8 @@ void EventBus::Note(const Watched& watched)
 {
     for (Inbox& inbox : m_inboxes)
         inbox.happened = 0;
-    const pollfd* answer = &watched.sockets[watched.sockets.size() - watched.inboxes.size() - watched.outboxes.size()];
+    const pollfd* answer =
+        watched.sockets.data() + watched.sockets.size() - watched.inboxes.size() - watched.outboxes.size();
     for (Inbox* inbox : watched.inboxes)
         inbox->happened = (answer++)->revents;
 }
@@ -197,7 +198,7 @@ void EventBus::DropLargestUnfinished()
 void EventBus::FlushOutboxes(const Watched& watched)
 {
     const std::lock_guard lock(m_mutex);
-    const pollfd* answer = &watched.sockets[watched.sockets.size() - watched.outboxes.size()];
+    const pollfd* answer = watched.sockets.data() + watched.sockets.size() - watched.outboxes.size();
     for (const auto each : watched.outboxes) {
         if ((answer++)->revents & (POLLHUP | POLLERR))
             m_outboxes.erase(each);
