@@ -2,12 +2,17 @@
 
 #include "event/IEventFactory.h"
 #include "platform/SocketFolder.h"
+#include "support/Process.h"
 #include "support/TestHost.h"
 #include "support/Wait.h"
 
 #include <condition_variable>
 #include <gmock/gmock.h>
+#include <malloc.h>
 #include <thread>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace vora::event {
 namespace {
@@ -72,6 +77,29 @@ private:
     bool m_stopping = false;
     std::thread m_thread;
 };
+
+// What this process has allocated and not freed yet, without what the allocator keeps for later.
+long HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return long(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 heap = mallinfo2();
+    return long(heap.uordblks + heap.hblkhd);
+#endif
+}
+
+// As a host whose main thread is busy elsewhere: nothing runs the main loop meanwhile.
+bool WaitWithoutTheMainLoop(const std::function<bool()>& condition, std::chrono::milliseconds limit = test::kPatience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 class EventManagerTest : public testing::Test {
 protected:
@@ -204,6 +232,31 @@ TEST_F(EventManagerTest, TerminationWaitsOnlyBrieflyForAPeerThatTakesItsEventsSl
     EXPECT_LT(took.count(), 20) << "seconds";
     EXPECT_TRUE(test::WaitUntil([&] { return peer.HasEnded(); }));
     EXPECT_LT(peer.Received(), 3 * data.size());
+}
+
+TEST_F(EventManagerTest, AFloodFromAnotherHostWaitsThereWhileTheMainThreadIsBusyAndThenArrivesWholeAndInOrder)
+{
+    std::vector<std::string> heard;
+    Listener record = [&](const Event& event) { heard.emplace_back(event.data); };
+    HarbexAddEventListener("flood", Call, &record);
+    // Once this host hears itself, it is among those that the other one sends to.
+    m_host.Listen("ready");
+    const Event ready{"ready", GLOBAL};
+    m_events->DispatchEvent(&ready);
+    ASSERT_TRUE(test::WaitUntil([this] { return !m_host.events.empty(); }));
+
+    const long before = HeapInUse();
+    constexpr int kEvents = 1'000'000;
+    test::Process flooder({LAUNCHER_PEER, "flooder", "flood", std::to_string(kEvents)});
+    ASSERT_TRUE(WaitWithoutTheMainLoop([&] { return flooder.Output().find("sent") != std::string::npos; }));
+    // The wait only gives the fault room to show; it is no measure of speed.
+    EXPECT_FALSE(WaitWithoutTheMainLoop([&] { return HeapInUse() - before > (128 << 20); }, std::chrono::seconds(3)));
+
+    ASSERT_TRUE(test::WaitUntil([&] { return heard.size() >= kEvents; }));
+    std::vector<std::string> expected;
+    for (int index = 0; index < kEvents; ++index)
+        expected.push_back(std::to_string(index));
+    EXPECT_TRUE(heard == expected);
 }
 
 TEST_F(EventManagerTest, TheFactoryEscapesWhatItPutsIntoItsEvents)
