@@ -268,6 +268,19 @@ TEST_F(LauncherTest, AFloodOfSmallEventsWaitsInTheSenderWhileTheHostIsBusyAndThe
     EXPECT_TRUE(Hears("flooder", expected));
 }
 
+TEST_F(LauncherTest, AHostThatJoinsRightAfterAnEventHearsTheNextWhetherTheFolderHadLongBeenTheSameOrNot)
+{
+    ASSERT_EQ(Register().code, 0);
+    const auto age = [this] { return std::chrono::file_clock::now() - fs::last_write_time(SocketFolder()); };
+    ASSERT_TRUE(WaitUntil([&] { return age() > std::chrono::milliseconds(200); }));
+    for (const char* name : {"settled", "unsettled"}) {
+        ASSERT_EQ(Ping("before"), 0);
+        const auto peer = StartPeer(name);
+        ASSERT_EQ(Ping(name), 0);
+        EXPECT_TRUE(Hears(name, {name}));
+    }
+}
+
 TEST_F(LauncherTest, LeavesNothingBehindAndClearsAwayWhatTheDeadLeft)
 {
     StartPeer("killed").reset();

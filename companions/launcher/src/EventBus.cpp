@@ -46,9 +46,16 @@ void EventBus::Broadcast(const Message& message)
         if (!m_passedOver.contains(member))
             m_outboxes.try_emplace(member);
     }
-    for (auto& [member, outbox] : m_outboxes)
+    // The thread of the bus is woken only for what it does not know of yet, which spares a flood of small events a
+    // switch of threads each.
+    bool isNews = false;
+    for (auto& [member, outbox] : m_outboxes) {
+        const bool wasEmpty = outbox.IsEmpty();
         outbox.Send(bytes);
-    Wake();
+        isNews |= !outbox.IsConnected() || (wasEmpty && !outbox.IsEmpty());
+    }
+    if (isNews)
+        Wake();
 }
 
 void EventBus::Run()

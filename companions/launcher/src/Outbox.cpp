@@ -27,11 +27,15 @@ bool Outbox::IsIdle() const
 
 void Outbox::Send(std::shared_ptr<const std::string> bytes)
 {
+    // Messages that already wait mean that the receiver took no more when last tried, and the thread of the bus sends
+    // the rest once it does.
+    const bool wasEmpty = IsEmpty();
     if (m_size + bytes->size() <= kCapacity) {
         m_size += bytes->size();
         m_waiting.push_back(std::move(bytes));
     }
-    Flush();
+    if (wasEmpty)
+        Flush();
 }
 
 void Outbox::Flush()
