@@ -5,6 +5,7 @@
 #include "support/Wait.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <map>
 #include <mutex>
@@ -231,6 +232,10 @@ TEST_F(LauncherTest, IdleConnectionsAreDroppedPastALimitAndCostTheLiveHostsNothi
 TEST_F(LauncherTest, ManyPeersThatStallInTheMiddleOfAnEventHoldNoMoreThanAFewEventsInAll)
 {
     ASSERT_EQ(Register().code, 0);
+    // The address sanitizer keeps what is freed aside for a while, and the listener's messages grow by moving into ever
+    // larger blocks: without this, a build with it would count those blocks twice.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const ScopedVariable quarantine("ASAN_OPTIONS", std::string(options ? options : "") + ":quarantine_size_mb=16");
     const auto listener = StartPeer("listener");
     const long before = MemoryPeak(*listener);
 

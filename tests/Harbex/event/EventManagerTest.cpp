@@ -10,8 +10,10 @@
 #include <gmock/gmock.h>
 #include <malloc.h>
 #include <thread>
+
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own count, as its runtime offers it; not every compiler ships the header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace vora::event {
