@@ -1,7 +1,9 @@
-// Another application. It answers each "ping" with a "pong" under its own name, until its input ends.
+// Another application. It answers each "ping" with a "pong" under its own name, until its input ends, and each line
+// "heap" of its input with the bytes that it has allocated.
 // Given a size as well, or a type and data, it only sends one such event and leaves at once. Given "flood" and a
 // count, it sends that many events, numbered, says "sent", and leaves once its input ends.
 #include "launcher/Launcher.h"
+#include "support/HeapInUse.h"
 
 #include <iostream>
 #include <string>
@@ -40,7 +42,10 @@ int main(int count, char** arguments)
         Status_ status{};
         RegisterForEvents("peer", OnEvent, arguments[1], &status);
         std::cout << "status " << status.code << std::endl;
-        std::cin.get();
+        for (std::string line; std::getline(std::cin, line);) {
+            if (line == "heap")
+                std::cout << "heap " << test::HeapInUse() << std::endl;
+        }
     }
     Terminate2();
 }

@@ -5,8 +5,8 @@
 #include "support/Wait.h"
 
 #include <csignal>
-#include <cstdlib>
 #include <gmock/gmock.h>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -78,7 +78,24 @@ protected:
 
     // In bytes, of this process or of another.
     static long MemoryNow(pid_t process = getpid()) { return StatusField(process, "VmRSS:"); }
-    static long MemoryPeak(const Process& process) { return StatusField(process.Id(), "VmHWM:"); }
+    // What a peer started by StartPeer holds by its own count, which is also sound in a build with a sanitizer.
+    static long HeapOf(const Process& peer)
+    {
+        const auto answers = [&] {
+            std::vector<long> heaps;
+            const std::string output = peer.Output();
+            for (size_t found = output.find("heap "); found != output.npos; found = output.find("heap ", found + 1))
+                heaps.push_back(std::stol(output.substr(found + 5)));
+            return heaps;
+        };
+        const size_t asked = answers().size();
+        peer.Send("heap\n");
+        if (!WaitUntil([&] { return answers().size() > asked; })) {
+            ADD_FAILURE() << "the peer did not say what it holds";
+            return std::numeric_limits<long>::max() / 2;
+        }
+        return answers().back();
+    }
 
     size_t Held()
     {
@@ -232,12 +249,8 @@ TEST_F(LauncherTest, IdleConnectionsAreDroppedPastALimitAndCostTheLiveHostsNothi
 TEST_F(LauncherTest, ManyPeersThatStallInTheMiddleOfAnEventHoldNoMoreThanAFewEventsInAll)
 {
     ASSERT_EQ(Register().code, 0);
-    // The address sanitizer keeps what is freed aside for a while, and the listener's messages grow by moving into ever
-    // larger blocks: without this, a build with it would count those blocks twice.
-    const char* options = std::getenv("ASAN_OPTIONS");
-    const ScopedVariable quarantine("ASAN_OPTIONS", std::string(options ? options : "") + ":quarantine_size_mb=16");
     const auto listener = StartPeer("listener");
-    const long before = MemoryPeak(*listener);
+    const long before = HeapOf(*listener);
 
     // Each under the largest event, and together many times over it.
     const std::string field(1 << 20, 'x');
@@ -249,7 +262,7 @@ TEST_F(LauncherTest, ManyPeersThatStallInTheMiddleOfAnEventHoldNoMoreThanAFewEve
     }
     ASSERT_EQ(Ping("x"), 0);
     EXPECT_TRUE(Hears("listener", {"x"}));
-    EXPECT_LT(MemoryPeak(*listener) - before, 384 << 20);
+    EXPECT_LT(HeapOf(*listener) - before, 384 << 20);
     EXPECT_TRUE(listener->WaitForOutput("WARN"));
 }
 

@@ -2,19 +2,14 @@
 
 #include "event/IEventFactory.h"
 #include "platform/SocketFolder.h"
+#include "support/HeapInUse.h"
 #include "support/Process.h"
 #include "support/TestHost.h"
 #include "support/Wait.h"
 
 #include <condition_variable>
 #include <gmock/gmock.h>
-#include <malloc.h>
 #include <thread>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's own count, as its runtime offers it; not every compiler ships the header that declares it.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace vora::event {
 namespace {
@@ -79,17 +74,6 @@ private:
     bool m_stopping = false;
     std::thread m_thread;
 };
-
-// What this process has allocated and not freed yet, without what the allocator keeps for later.
-long HeapInUse()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return long(__sanitizer_get_current_allocated_bytes());
-#else
-    const struct mallinfo2 heap = mallinfo2();
-    return long(heap.uordblks + heap.hblkhd);
-#endif
-}
 
 // As a host whose main thread is busy elsewhere: nothing runs the main loop meanwhile.
 bool WaitWithoutTheMainLoop(const std::function<bool()>& condition, std::chrono::milliseconds limit = test::kPatience)
@@ -247,12 +231,13 @@ TEST_F(EventManagerTest, AFloodFromAnotherHostWaitsThereWhileTheMainThreadIsBusy
     m_events->DispatchEvent(&ready);
     ASSERT_TRUE(test::WaitUntil([this] { return !m_host.events.empty(); }));
 
-    const long before = HeapInUse();
+    const long before = test::HeapInUse();
     constexpr int kEvents = 1'000'000;
     test::Process flooder({LAUNCHER_PEER, "flooder", "flood", std::to_string(kEvents)});
     ASSERT_TRUE(WaitWithoutTheMainLoop([&] { return flooder.Output().find("sent") != std::string::npos; }));
     // The wait only gives the fault room to show; it is no measure of speed.
-    EXPECT_FALSE(WaitWithoutTheMainLoop([&] { return HeapInUse() - before > (128 << 20); }, std::chrono::seconds(3)));
+    EXPECT_FALSE(
+        WaitWithoutTheMainLoop([&] { return test::HeapInUse() - before > (128 << 20); }, std::chrono::seconds(3)));
 
     ASSERT_TRUE(test::WaitUntil([&] { return heard.size() >= kEvents; }));
     std::vector<std::string> expected;
