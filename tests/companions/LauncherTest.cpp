@@ -1,5 +1,6 @@
 #include "launcher/Launcher.h"
 #include "platform/SocketFolder.h"
+#include "support/HeapInUse.h"
 #include "support/Process.h"
 #include "support/TestRoot.h"
 #include "support/Wait.h"
@@ -76,9 +77,8 @@ protected:
         return platform::Descriptor();
     }
 
-    // In bytes, of this process or of another.
-    static long MemoryNow(pid_t process = getpid()) { return StatusField(process, "VmRSS:"); }
-    // What a peer started by StartPeer holds by its own count, which is also sound in a build with a sanitizer.
+    // What a peer started by StartPeer holds by its own count, in bytes, which is also sound in a build with a
+    // sanitizer.
     static long HeapOf(const Process& peer)
     {
         const auto answers = [&] {
@@ -117,13 +117,6 @@ protected:
     bool m_holding = false;
 
 private:
-    static long StatusField(pid_t process, const std::string& name)
-    {
-        const std::string status = ReadFile("/proc/" + std::to_string(process) + "/status");
-        const size_t found = status.find(name);
-        return found == status.npos ? -1 : std::stol(status.substr(found + name.size())) * 1024;
-    }
-
     static void OnEvent(void* context, EventData_* event)
     {
         auto* self = static_cast<LauncherTest*>(context);
@@ -270,14 +263,14 @@ TEST_F(LauncherTest, AFloodOfSmallEventsWaitsInTheSenderWhileTheHostIsBusyAndThe
 {
     m_holding = true;
     ASSERT_EQ(Register().code, 0);
-    const long before = MemoryNow();
+    const long before = HeapInUse();
     constexpr int kEvents = 2'000'000;
     auto flooder = std::make_unique<Process>(Arguments{LAUNCHER_PEER, "flooder", "flood", std::to_string(kEvents)});
     ASSERT_TRUE(flooder->WaitForOutput("sent"));
 
     // A busy host gives nothing back. The wait only gives the fault room to show; it is no measure of speed.
     EXPECT_FALSE(WaitUntil([&] { return Held() == kEvents; }, std::chrono::seconds(2)));
-    EXPECT_LT(MemoryNow() - before, 256 << 20);
+    EXPECT_LT(HeapInUse() - before, 256 << 20);
 
     GiveBack();
     Texts expected;
