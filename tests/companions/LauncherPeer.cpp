@@ -1,6 +1,9 @@
-// Another application. It answers each "ping" with a "pong" under its own name, until its input ends.
-// Given a size as well, or a type and data, it only sends one such event and leaves at once.
+// Another application. It answers each "ping" with a "pong" under its own name, until its input ends, and each line
+// "heap" of its input with the bytes that it has allocated.
+// Given a size as well, or a type and data, it only sends one such event and leaves at once. Given "flood" and a
+// count, it sends that many events, numbered, says "sent", and leaves once its input ends.
 #include "launcher/Launcher.h"
+#include "support/HeapInUse.h"
 
 #include <iostream>
 #include <string>
@@ -26,7 +29,12 @@ void OnEvent(void* name, EventData_* event)
 
 int main(int count, char** arguments)
 {
-    if (count > 3) {
+    if (count > 3 && arguments[2] == std::string("flood")) {
+        for (int index = 0; index < std::stoi(arguments[3]); ++index)
+            Send("flood", arguments[1], std::to_string(index).c_str());
+        std::cout << "sent" << std::endl;
+        std::cin.get();
+    } else if (count > 3) {
         Send(arguments[2], arguments[1], arguments[3]);
     } else if (count > 2) {
         Send("pong", arguments[1], std::string(std::stoul(arguments[2]), 'x').c_str());
@@ -34,7 +42,10 @@ int main(int count, char** arguments)
         Status_ status{};
         RegisterForEvents("peer", OnEvent, arguments[1], &status);
         std::cout << "status " << status.code << std::endl;
-        std::cin.get();
+        for (std::string line; std::getline(std::cin, line);) {
+            if (line == "heap")
+                std::cout << "heap " << test::HeapInUse() << std::endl;
+        }
     }
     Terminate2();
 }

@@ -1,11 +1,13 @@
 #include "launcher/Launcher.h"
 #include "platform/SocketFolder.h"
+#include "support/HeapInUse.h"
 #include "support/Process.h"
 #include "support/TestRoot.h"
 #include "support/Wait.h"
 
 #include <csignal>
 #include <gmock/gmock.h>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -16,7 +18,11 @@ using Texts = std::vector<std::string>;
 
 class LauncherTest : public testing::Test {
 protected:
-    ~LauncherTest() override { Terminate2(); }
+    ~LauncherTest() override
+    {
+        Terminate2();
+        GiveBack();
+    }
 
     Status_ Register()
     {
@@ -63,7 +69,7 @@ protected:
         for (const fs::directory_entry& entry : fs::directory_iterator(SocketFolder())) {
             if (const std::string name = entry.path().filename(); name.starts_with(std::to_string(peer.Id()) + "-")) {
                 platform::Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-                EXPECT_EQ(folder->Connect(socket, name), 0);
+                EXPECT_EQ(folder->Connect(socket, name), 0) << strerror(errno);
                 return socket;
             }
         }
@@ -71,19 +77,65 @@ protected:
         return platform::Descriptor();
     }
 
+    // What a peer started by StartPeer holds by its own count, in bytes, which is also sound in a build with a
+    // sanitizer.
+    static long HeapOf(const Process& peer)
+    {
+        const auto answers = [&] {
+            std::vector<long> heaps;
+            const std::string output = peer.Output();
+            for (size_t found = output.find("heap "); found != output.npos; found = output.find("heap ", found + 1))
+                heaps.push_back(std::stol(output.substr(found + 5)));
+            return heaps;
+        };
+        const size_t asked = answers().size();
+        peer.Send("heap\n");
+        if (!WaitUntil([&] { return answers().size() > asked; })) {
+            ADD_FAILURE() << "the peer did not say what it holds";
+            return std::numeric_limits<long>::max() / 2;
+        }
+        return answers().back();
+    }
+
+    size_t Held()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_held.size();
+    }
+
+    // As a host whose main thread has caught up again.
+    void GiveBack()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_holding = false;
+        for (EventData_* event : std::exchange(m_held, {}))
+            Take(event);
+    }
+
     TestRoot m_root;
+    // While set, events are kept as they came, as by a host whose main thread is busy.
+    bool m_holding = false;
 
 private:
     static void OnEvent(void* context, EventData_* event)
     {
         auto* self = static_cast<LauncherTest*>(context);
         const std::lock_guard lock(self->m_mutex);
-        self->m_heard[event->appId].emplace_back(event->data);
+        if (self->m_holding)
+            self->m_held.push_back(event);
+        else
+            self->Take(event);
+    }
+
+    void Take(EventData_* event)
+    {
+        m_heard[event->appId].emplace_back(event->data);
         FreeEventData(event);
     }
 
     std::mutex m_mutex;
     std::map<std::string, Texts> m_heard;
+    std::vector<EventData_*> m_held;
 };
 
 TEST_F(LauncherTest, EventsKeepTheirOrderWhileOnePeerIsStoppedAndAnotherKilled)
@@ -143,24 +195,101 @@ TEST_F(LauncherTest, APeerThatSendsMoreThanAnyEventWithoutASeparatorIsCutOffAndT
     EXPECT_EQ(std::ranges::count(output, '\n'), 2) << output; // The status line and one warning.
 }
 
-TEST_F(LauncherTest, AFolderThatOthersHaveFilledCostsAnEventNoMoreThanItsShareOfConnections)
+TEST_F(LauncherTest, AFolderThatOthersHaveFilledNeitherSilencesALiveHostNorCostsMoreThanItsShareOfConnections)
 {
     ASSERT_EQ(Register().code, 0);
-    // Sockets that listen and never take anything, as a process may leave them by mistake.
+    // Folders, the sockets of processes that died, and sockets that listen and never take anything, as a process may
+    // leave them by mistake.
     const std::optional folder = platform::SocketFolder::Open(SocketFolder());
     std::vector<platform::Descriptor> squatters;
     for (int index = 0; index < 1000; ++index) {
+        fs::create_directory(SocketFolder() / ("folder-" + std::to_string(index)));
+        const platform::Descriptor dead(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        ASSERT_EQ(folder->Bind(dead, "dead-" + std::to_string(index)), 0);
         platform::Descriptor& socket = squatters.emplace_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         ASSERT_EQ(folder->Bind(socket, "squatter-" + std::to_string(index)), 0);
         ASSERT_EQ(listen(socket.Get(), 1), 0);
     }
+    const auto listener = StartPeer("listener");
     RunPending();
     const int descriptors = CountEntries("/proc/self/fd");
 
+    // Heard both ways, however the folder lists its entries.
+    for (const char* text : {"x", "y"}) {
+        ASSERT_EQ(Ping(text), 0);
+        EXPECT_LE(CountEntries("/proc/self/fd") - descriptors, 130);
+    }
+    EXPECT_TRUE(Hears("self", {"x", "y"}));
+    EXPECT_TRUE(Hears("listener", {"x", "y"}));
+    EXPECT_EQ(CountEntries(SocketFolder()), 2000 + 2);
+}
+
+TEST_F(LauncherTest, IdleConnectionsAreDroppedPastALimitAndCostTheLiveHostsNothing)
+{
+    ASSERT_EQ(Register().code, 0);
+    const auto listener = StartPeer("listener");
+    std::vector<platform::Descriptor> idle;
+    for (int index = 0; index < 2000; ++index)
+        idle.push_back(ConnectTo(*listener));
+
     ASSERT_EQ(Ping("x"), 0);
-    EXPECT_TRUE(Hears("self", {"x"}));
-    // A connection to itself and one from it, and one to each of the others that it looks at.
-    EXPECT_LE(CountEntries("/proc/self/fd") - descriptors, 130);
+    EXPECT_TRUE(Hears("listener", {"x"}));
+    EXPECT_LE(CountEntries("/proc/" + std::to_string(listener->Id()) + "/fd"), 300);
+    const std::string output = listener->Output();
+    EXPECT_EQ(std::ranges::count(output, '\n'), 2) << output; // The status line and one warning.
+}
+
+TEST_F(LauncherTest, ManyPeersThatStallInTheMiddleOfAnEventHoldNoMoreThanAFewEventsInAll)
+{
+    ASSERT_EQ(Register().code, 0);
+    const auto listener = StartPeer("listener");
+    const long before = HeapOf(*listener);
+
+    // Each under the largest event, and together many times over it.
+    const std::string field(1 << 20, 'x');
+    std::vector<platform::Descriptor> stalled;
+    for (int peer = 0; peer < 12; ++peer) {
+        stalled.push_back(ConnectTo(*listener));
+        for (int sent = 0; sent < 40 && send(stalled.back().Get(), field.data(), field.size(), MSG_NOSIGNAL) > 0;)
+            ++sent;
+    }
+    ASSERT_EQ(Ping("x"), 0);
+    EXPECT_TRUE(Hears("listener", {"x"}));
+    EXPECT_LT(HeapOf(*listener) - before, 384 << 20);
+    EXPECT_TRUE(listener->WaitForOutput("WARN"));
+}
+
+TEST_F(LauncherTest, AFloodOfSmallEventsWaitsInTheSenderWhileTheHostIsBusyAndThenArrivesWhole)
+{
+    m_holding = true;
+    ASSERT_EQ(Register().code, 0);
+    const long before = HeapInUse();
+    constexpr int kEvents = 2'000'000;
+    auto flooder = std::make_unique<Process>(Arguments{LAUNCHER_PEER, "flooder", "flood", std::to_string(kEvents)});
+    ASSERT_TRUE(flooder->WaitForOutput("sent"));
+
+    // A busy host gives nothing back. The wait only gives the fault room to show; it is no measure of speed.
+    EXPECT_FALSE(WaitUntil([&] { return Held() == kEvents; }, std::chrono::seconds(2)));
+    EXPECT_LT(HeapInUse() - before, 256 << 20);
+
+    GiveBack();
+    Texts expected;
+    for (int index = 0; index < kEvents; ++index)
+        expected.push_back(std::to_string(index));
+    EXPECT_TRUE(Hears("flooder", expected));
+}
+
+TEST_F(LauncherTest, AHostThatJoinsRightAfterAnEventHearsTheNextWhetherTheFolderHadLongBeenTheSameOrNot)
+{
+    ASSERT_EQ(Register().code, 0);
+    const auto age = [this] { return std::chrono::file_clock::now() - fs::last_write_time(SocketFolder()); };
+    ASSERT_TRUE(WaitUntil([&] { return age() > std::chrono::milliseconds(200); }));
+    for (const char* name : {"settled", "unsettled"}) {
+        ASSERT_EQ(Ping("before"), 0);
+        const auto peer = StartPeer(name);
+        ASSERT_EQ(Ping(name), 0);
+        EXPECT_TRUE(Hears(name, {name}));
+    }
 }
 
 TEST_F(LauncherTest, LeavesNothingBehindAndClearsAwayWhatTheDeadLeft)

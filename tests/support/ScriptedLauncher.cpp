@@ -96,9 +96,10 @@ void ScriptedLauncher::Deliver(const EventData_& event)
     ++m_unfreed;
     lock.unlock();
 
-    EventData_ record = event;
-    record.type = strdup(event.type);
-    std::thread(callback, &record).join();
+    // The library may keep the record until it has delivered the event, as it does the real launcher's.
+    auto* record = new EventData_(event);
+    record->type = strdup(event.type);
+    std::thread(callback, record).join();
 }
 
 } // namespace test

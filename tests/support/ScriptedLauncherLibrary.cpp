@@ -73,6 +73,7 @@ void FreeStatusData(Status_* status)
 void FreeEventData(EventData_* event)
 {
     CurrentScriptedLauncher()->Free(event->type);
+    delete event;
 }
 
 void FreeUpdateExtensionsData(UpdateExtensionsData_* result)

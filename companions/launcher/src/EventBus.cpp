@@ -6,17 +6,9 @@
 #include <algorithm>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unordered_set>
 
 namespace launcher {
-namespace {
-
-bool Happened(const std::vector<pollfd>& watched, int socket, int events)
-{
-    const auto found = std::ranges::find(watched, socket, &pollfd::fd);
-    return found != watched.end() && (found->revents & events);
-}
-
-} // namespace
 
 EventBus::EventBus()
     : m_wakeUp(Check(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), "eventfd")), m_thread(&EventBus::Run, this)
@@ -27,7 +19,7 @@ EventBus::~EventBus()
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_stopAt = std::chrono::steady_clock::now() + kHandOverTime;
+        m_stopAt = Clock::now() + kHandOverTime;
     }
     Wake();
     m_thread.join();
@@ -39,6 +31,7 @@ void EventBus::Subscribe(Receiver receiver)
     m_receivers.push_back(std::move(receiver));
 }
 
+// The connections are made on the thread of the bus, which alone opens and closes them.
 void EventBus::Broadcast(const Message& message)
 {
     const auto bytes = std::make_shared<const std::string>(Encode(message));
@@ -46,32 +39,38 @@ void EventBus::Broadcast(const Message& message)
         throw std::length_error("The event is too large");
 
     const std::lock_guard lock(m_mutex);
+    const Clock::time_point now = Clock::now();
+    std::erase_if(m_passedOver, [&](const auto& each) { return each.second <= now; });
+    // Those that have left the folder but not hung up count too.
     for (const std::string& member : m_rendezvous.Members()) {
-        // Those that have left the folder but not hung up count too.
-        if (m_outboxes.contains(member) || m_outboxes.size() > Rendezvous::kMostOthers)
-            continue;
-        if (std::optional<Descriptor> socket = m_rendezvous.Connect(member))
-            m_outboxes.emplace(member, std::move(*socket));
+        if (!m_passedOver.contains(member))
+            m_outboxes.try_emplace(member);
     }
-    for (auto& [member, outbox] : m_outboxes)
+    // The thread of the bus is woken only for what it does not know of yet, which spares a flood of small events a
+    // switch of threads each.
+    bool isNews = false;
+    for (auto& [member, outbox] : m_outboxes) {
+        const bool wasEmpty = outbox.IsEmpty();
         outbox.Send(bytes);
-    Wake();
+        isNews |= !outbox.IsConnected() || (wasEmpty && !outbox.IsEmpty());
+    }
+    if (isNews)
+        Wake();
 }
 
 void EventBus::Run()
 {
     while (!IsFinished()) {
-        Sockets watched = SocketsToWatch();
-        poll(watched.data(), watched.size(), Timeout());
+        const Watched watched = SocketsToWatch();
+        poll(const_cast<pollfd*>(watched.sockets.data()), watched.sockets.size(), Timeout());
         eventfd_t count;
         eventfd_read(m_wakeUp.Get(), &count);
+        m_backlog->Acknowledge();
 
-        // The outboxes come first: a new one may get the number of an inbox that is closed below, and would be taken
-        // for that inbox's hung-up socket.
+        Note(watched);
         FlushOutboxes(watched);
-        m_inboxes.remove_if([&](Inbox& inbox) { return Happened(watched, inbox.socket.Get(), ~0) && !Receive(inbox); });
-        if (m_cannotAccept || Happened(watched, m_rendezvous.Listener(), POLLIN))
-            Accept();
+        ReceiveAll();
+        Accept();
     }
 }
 
@@ -81,37 +80,87 @@ bool EventBus::IsFinished()
     if (!m_stopAt)
         return false;
     // A receiver that keeps taking a little could otherwise hold the end for as long as it likes.
-    return std::chrono::steady_clock::now() >= *m_stopAt ||
+    return Clock::now() >= *m_stopAt ||
            std::ranges::none_of(m_outboxes, [](const auto& each) { return each.second.IsDraining(); });
 }
 
-EventBus::Sockets EventBus::SocketsToWatch()
+EventBus::Watched EventBus::SocketsToWatch()
 {
-    Sockets sockets{{m_wakeUp.Get(), POLLIN}};
+    Watched watched{{{m_wakeUp.Get(), POLLIN}, {m_backlog->WakeUp(), POLLIN}}};
     if (!m_cannotAccept)
-        sockets.push_back({m_rendezvous.Listener(), POLLIN});
-    for (const Inbox& inbox : m_inboxes)
-        sockets.push_back({inbox.socket.Get(), POLLIN});
+        watched.sockets.push_back({m_rendezvous.Listener(), POLLIN});
+    // A host that has not caught up yet is read no further.
+    if (!m_backlog->IsFull()) {
+        for (Inbox& inbox : m_inboxes) {
+            watched.sockets.push_back({inbox.socket.Get(), POLLIN});
+            watched.inboxes.push_back(&inbox);
+        }
+    }
     const std::lock_guard lock(m_mutex);
-    for (const auto& [member, outbox] : m_outboxes)
-        sockets.push_back({outbox.Socket(), static_cast<short>(outbox.IsEmpty() ? 0 : POLLOUT)});
-    return sockets;
+    for (auto each = m_outboxes.begin(); each != m_outboxes.end(); ++each) {
+        if (each->second.IsConnected()) {
+            watched.sockets.push_back({each->second.Socket(), short(each->second.IsEmpty() ? 0 : POLLOUT)});
+            watched.outboxes.push_back(each);
+        }
+    }
+    return watched;
 }
 
-// No socket tells when a receiver has stalled or descriptors are to be had again.
+void EventBus::Note(const Watched& watched)
+{
+    for (Inbox& inbox : m_inboxes)
+        inbox.happened = 0;
+    const pollfd* answer =
+        watched.sockets.data() + watched.sockets.size() - watched.inboxes.size() - watched.outboxes.size();
+    for (Inbox* inbox : watched.inboxes)
+        inbox->happened = (answer++)->revents;
+}
+
+// No socket tells when a receiver has stalled, when a connection has been idle long enough, or when descriptors are
+// to be had again.
 int EventBus::Timeout()
 {
     constexpr int kRetryMilliseconds = 100;
     const std::lock_guard lock(m_mutex);
-    return m_stopAt || m_cannotAccept ? kRetryMilliseconds : -1;
+    return m_stopAt || m_cannotAccept || !m_outboxes.empty() ? kRetryMilliseconds : -1;
 }
 
+// All that wait, so that a crowd of connections never fills the queue that a live host must get into.
 void EventBus::Accept()
 {
-    const int socket = accept4(m_rendezvous.Listener(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    m_cannotAccept = socket < 0 && errno != EAGAIN;
-    if (socket >= 0)
-        m_inboxes.push_back({Descriptor(socket)});
+    for (size_t accepted = 0; accepted < kMostConnectionsIn; ++accepted) {
+        const int socket = accept4(m_rendezvous.Listener(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        m_cannotAccept = socket < 0 && errno != EAGAIN;
+        if (socket < 0)
+            return;
+        if (m_inboxes.size() >= kMostConnectionsIn)
+            DropIdlest();
+        ucred sender{};
+        socklen_t size = sizeof sender;
+        getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &sender, &size);
+        m_inboxes.push_back({Descriptor(socket), sender.pid});
+    }
+}
+
+void EventBus::DropIdlest()
+{
+    if (!std::exchange(m_isCrowded, true))
+        kzfoundation::util::LogWarn("More than %d processes connected at once: dropped those quiet for the longest",
+                                    int(kMostConnectionsIn));
+    m_inboxes.erase(std::ranges::min_element(m_inboxes, {}, &Inbox::heardAt));
+}
+
+void EventBus::ReceiveAll()
+{
+    // A sender connects again only once it has handed everything over on its earlier connection. Until that has been
+    // read to the end, the later one waits, so that the sender's messages keep their order.
+    std::unordered_set<pid_t> heard;
+    m_inboxes.remove_if([&](Inbox& inbox) {
+        return inbox.happened && heard.insert(inbox.sender).second && !m_backlog->IsFull() && !Receive(inbox);
+    });
+    DropLargestUnfinished();
+    if (m_inboxes.size() < kMostConnectionsIn / 2)
+        m_isCrowded = false;
 }
 
 // False once the sender has gone, or has sent what no sender sends.
@@ -121,13 +170,14 @@ bool EventBus::Receive(Inbox& inbox)
     const ssize_t count = recv(inbox.socket.Get(), bytes, sizeof bytes, 0);
     if (count <= 0)
         return count < 0 && errno == EAGAIN;
+    inbox.heardAt = Clock::now();
 
     std::unique_lock lock(m_mutex);
     const std::vector<Receiver> receivers = m_receivers;
     lock.unlock();
     for (const Message& message : inbox.decoder.Feed({bytes, static_cast<size_t>(count)})) {
         for (const Receiver& receiver : receivers)
-            receiver(message);
+            receiver(message, Backlog::Share(m_backlog, message));
     }
     if (!inbox.decoder.IsBroken())
         return true;
@@ -135,13 +185,72 @@ bool EventBus::Receive(Inbox& inbox)
     return false;
 }
 
-void EventBus::FlushOutboxes(const Sockets& watched)
+void EventBus::DropLargestUnfinished()
+{
+    for (;;) {
+        size_t total = 0;
+        auto largest = m_inboxes.end();
+        for (auto each = m_inboxes.begin(); each != m_inboxes.end(); ++each) {
+            total += each->decoder.Holding();
+            if (largest == m_inboxes.end() || each->decoder.Holding() > largest->decoder.Holding())
+                largest = each;
+        }
+        if (total <= kMostUnfinished)
+            return;
+        kzfoundation::util::LogWarn("Dropped a process that sent an event of more than %d bytes", kLargestMessage);
+        m_inboxes.erase(largest);
+    }
+}
+
+void EventBus::FlushOutboxes(const Watched& watched)
 {
     const std::lock_guard lock(m_mutex);
-    std::erase_if(m_outboxes,
-                  [&](const auto& each) { return Happened(watched, each.second.Socket(), POLLHUP | POLLERR); });
-    for (auto& [member, outbox] : m_outboxes)
+    const pollfd* answer = watched.sockets.data() + watched.sockets.size() - watched.outboxes.size();
+    for (const auto each : watched.outboxes) {
+        if ((answer++)->revents & (POLLHUP | POLLERR))
+            m_outboxes.erase(each);
+    }
+    // A connection is held only while something waits to be handed over, and a little longer in case more follows.
+    std::erase_if(m_outboxes, [](const auto& each) {
+        return each.second.IsEmpty() && (!each.second.IsConnected() || each.second.IsIdle());
+    });
+
+    size_t connected = std::ranges::count_if(m_outboxes, [](const auto& each) { return each.second.IsConnected(); });
+    for (auto each = m_outboxes.begin(); each != m_outboxes.end();) {
+        Outbox& outbox = each->second;
+        if (!outbox.IsConnected() && (connected < kMostConnectionsOut || LetGoOfOne())) {
+            std::optional<Descriptor> socket = m_rendezvous.Connect(each->first);
+            if (socket) {
+                outbox.Connect(std::move(*socket));
+                ++connected;
+            } else if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM) {
+                // Gone, dead, or taking no connections.
+                if (errno == EAGAIN)
+                    m_passedOver[each->first] = Clock::now() + kPassOverTime;
+                each = m_outboxes.erase(each);
+                continue;
+            }
+        }
         outbox.Flush();
+        ++each;
+    }
+}
+
+// Ends a connection that has handed everything over, or else one to a receiver that has taken nothing for a while.
+// Runs only when all connections are in use, with the lock held.
+bool EventBus::LetGoOfOne()
+{
+    auto chosen = std::ranges::find_if(
+        m_outboxes, [](const auto& each) { return each.second.IsConnected() && each.second.IsEmpty(); });
+    if (chosen == m_outboxes.end()) {
+        chosen = std::ranges::find_if(
+            m_outboxes, [](const auto& each) { return each.second.IsConnected() && !each.second.IsDraining(); });
+        if (chosen == m_outboxes.end())
+            return false;
+        m_passedOver[chosen->first] = Clock::now() + kPassOverTime;
+    }
+    m_outboxes.erase(chosen);
+    return true;
 }
 
 void EventBus::Wake()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Backlog.h"
 #include "Message.h"
 #include "Outbox.h"
 #include "Rendezvous.h"
@@ -19,11 +20,21 @@ namespace launcher {
 // talks to each receiver directly, so there is nothing in between that could die or stall.
 class EventBus {
 public:
-    // Called on the thread of the bus.
-    using Receiver = std::function<void(const Message&)>;
+    // Called on the thread of the bus, with the share of the backlog that the message holds while it is kept.
+    using Receiver = std::function<void(const Message&, Backlog::Share)>;
 
     // The longest that the end waits for receivers to take what is still waiting for them.
     static constexpr std::chrono::seconds kHandOverTime{3};
+    // The most connections to receivers at a time. The others wait for a connection to end.
+    static constexpr size_t kMostConnectionsOut = 128;
+    // The most connections from senders. Past it, the one heard from least recently is dropped. Real hosts are a few,
+    // and each connects only while it has something to hand over.
+    static constexpr size_t kMostConnectionsIn = 256;
+    // The most that unfinished messages may hold, from all senders together. Past it, the sender that holds the most
+    // is dropped.
+    static constexpr size_t kMostUnfinished = 4 * kLargestMessage;
+    // How long a receiver that takes nothing is passed over.
+    static constexpr std::chrono::seconds kPassOverTime{30};
 
     EventBus();
     // First hands over what is still waiting, to the processes that are taking it, and drops what they have not taken
@@ -34,32 +45,51 @@ public:
     void Broadcast(const Message& message);
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Inbox {
         Descriptor socket;
+        pid_t sender = 0;
         Decoder decoder;
+        // When it was accepted or last sent something.
+        Clock::time_point heardAt = Clock::now();
+        short happened = 0;
     };
-    using Sockets = std::vector<pollfd>;
+    // What poll answers for, in the order of its list.
+    struct Watched {
+        std::vector<pollfd> sockets;
+        std::vector<Inbox*> inboxes;
+        std::vector<std::map<std::string, Outbox>::iterator> outboxes;
+    };
 
     void Run();
     bool IsFinished();
-    Sockets SocketsToWatch();
+    Watched SocketsToWatch();
+    void Note(const Watched& watched);
     int Timeout();
     void Accept();
+    void DropIdlest();
+    void ReceiveAll();
     bool Receive(Inbox& inbox);
-    void FlushOutboxes(const Sockets& watched);
+    void DropLargestUnfinished();
+    void FlushOutboxes(const Watched& watched);
+    bool LetGoOfOne();
     void Wake();
 
     Rendezvous m_rendezvous;
     Descriptor m_wakeUp;
+    const std::shared_ptr<Backlog> m_backlog = std::make_shared<Backlog>();
 
     std::mutex m_mutex;
     std::vector<Receiver> m_receivers;
     std::map<std::string, Outbox> m_outboxes;
-    std::optional<std::chrono::steady_clock::time_point> m_stopAt;
+    std::map<std::string, Clock::time_point> m_passedOver;
+    std::optional<Clock::time_point> m_stopAt;
 
-    // Only the thread uses these two.
+    // Only the thread uses these, the inboxes in the order they were accepted.
     std::list<Inbox> m_inboxes;
     bool m_cannotAccept = false;
+    bool m_isCrowded = false;
 
     std::thread m_thread;
 };

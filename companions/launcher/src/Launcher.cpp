@@ -40,9 +40,10 @@ Message ToMessage(const EventData_& event)
             text(event.data)};
 }
 
-// One allocation holds an incoming record and the texts that it points to.
+// One allocation holds an incoming record and the texts that it points to. It counts in the backlog until the host
+// gives it back.
 struct IncomingEvent : EventData_ {
-    explicit IncomingEvent(const Message& message) : EventData_{}, texts(message)
+    IncomingEvent(const Message& message, Backlog::Share part) : EventData_{}, texts(message), share(std::move(part))
     {
         type = texts[kType].c_str();
         scope = std::atoi(texts[kScope].c_str());
@@ -52,6 +53,7 @@ struct IncomingEvent : EventData_ {
     }
 
     const Message texts;
+    const Backlog::Share share;
 };
 
 Status_ NoIdentityProvider()
@@ -72,7 +74,9 @@ using namespace launcher;
 void RegisterForEvents(const char*, LauncherEventCallback callback, void* context, Status_* status)
 {
     *status = WithBus([=](EventBus& bus) {
-        bus.Subscribe([=](const Message& message) { callback(context, new IncomingEvent(message)); });
+        bus.Subscribe([=](const Message& message, Backlog::Share share) {
+            callback(context, new IncomingEvent(message, std::move(share)));
+        });
     });
 }
 

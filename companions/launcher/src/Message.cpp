@@ -36,4 +36,12 @@ std::vector<Message> Decoder::Feed(std::string_view bytes)
     return complete;
 }
 
+size_t Decoder::Holding() const
+{
+    size_t holding = 0;
+    for (const std::string& field : m_message)
+        holding += field.capacity();
+    return holding;
+}
+
 } // namespace launcher

@@ -27,6 +27,8 @@ public:
     // Whether the stream ran on past the largest message without completing it, as no sender's does. What is kept of
     // that message is let go.
     bool IsBroken() const { return m_isBroken; }
+    // The memory that the unfinished message takes.
+    size_t Holding() const;
 
 private:
     size_t m_largestMessage = kLargestMessage;

@@ -3,25 +3,44 @@
 #include <sys/socket.h>
 
 namespace launcher {
+namespace {
+
+constexpr std::chrono::seconds kStalledAfter{1};
+
+} // namespace
+
+void Outbox::Connect(Descriptor socket)
+{
+    m_socket = std::move(socket);
+    m_lastProgress = Clock::now();
+}
 
 bool Outbox::IsDraining() const
 {
-    constexpr std::chrono::seconds kStalledAfter{1};
     return !IsEmpty() && Clock::now() - m_lastProgress < kStalledAfter;
+}
+
+bool Outbox::IsIdle() const
+{
+    return IsEmpty() && Clock::now() - m_lastProgress >= kStalledAfter;
 }
 
 void Outbox::Send(std::shared_ptr<const std::string> bytes)
 {
+    // Messages that already wait mean that the receiver took no more when last tried, and the thread of the bus sends
+    // the rest once it does.
+    const bool wasEmpty = IsEmpty();
     if (m_size + bytes->size() <= kCapacity) {
         m_size += bytes->size();
         m_waiting.push_back(std::move(bytes));
     }
-    Flush();
+    if (wasEmpty)
+        Flush();
 }
 
 void Outbox::Flush()
 {
-    while (!IsEmpty()) {
+    while (IsConnected() && !IsEmpty()) {
         const std::string& first = *m_waiting.front();
         const ssize_t sent = send(Socket(), first.data() + m_sentOfFirst, first.size() - m_sentOfFirst, MSG_NOSIGNAL);
         if (sent <= 0)

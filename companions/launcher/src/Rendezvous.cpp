@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <random>
+#include <sys/stat.h>
 
 namespace launcher {
 namespace {
@@ -45,16 +46,29 @@ Rendezvous::~Rendezvous()
     m_folder.Remove(m_name);
 }
 
-std::vector<std::string> Rendezvous::Members() const
+// Reading a crowded folder costs far more than sending an event, so it is read again only once it may have changed.
+// The kernel stamps a change with a coarse clock: one made within the same tick as an earlier one, just after the
+// folder was read, would leave the time as it was. A time close to now is therefore taken as unsettled.
+const std::vector<std::string>& Rendezvous::Members() const
 {
-    std::vector<std::string> members{m_name};
+    using namespace std::chrono;
+    constexpr milliseconds kUnsettled{50};
+    struct stat status {};
+    const nanoseconds changedAt = stat(m_folder.PathOf("").c_str(), &status) == 0
+                                      ? seconds(status.st_mtim.tv_sec) + nanoseconds(status.st_mtim.tv_nsec)
+                                      : nanoseconds(-1);
+    if (m_listing.isSettled && changedAt == m_listing.changedAt && changedAt.count() >= 0)
+        return m_listing.members;
+
+    Listing listing{{m_name}, changedAt, system_clock::now().time_since_epoch() - changedAt > kUnsettled};
     for (const fs::directory_entry& entry : fs::directory_iterator(m_folder.PathOf(""))) {
-        if (members.size() > kMostOthers)
-            break;
-        if (std::string name = entry.path().filename(); !name.starts_with('.') && name != m_name)
-            members.push_back(std::move(name));
+        std::error_code error;
+        if (std::string name = entry.path().filename();
+            !name.starts_with('.') && name != m_name && entry.is_socket(error))
+            listing.members.push_back(std::move(name));
     }
-    return members;
+    m_listing = std::move(listing);
+    return m_listing.members;
 }
 
 std::optional<Descriptor> Rendezvous::Connect(const std::string& member) const
@@ -62,8 +76,10 @@ std::optional<Descriptor> Rendezvous::Connect(const std::string& member) const
     Descriptor socket = MakeSocket();
     if (m_folder.Connect(socket, member) == 0)
         return socket;
-    if (errno == ECONNREFUSED)
+    const int reason = errno;
+    if (reason == ECONNREFUSED)
         m_folder.Remove(member);
+    errno = reason;
     return std::nullopt;
 }
 

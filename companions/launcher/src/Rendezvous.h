@@ -2,6 +2,7 @@
 
 #include "platform/SocketFolder.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,20 +20,27 @@ public:
 
     int Listener() const { return m_listener.Get(); }
 
-    // The most other members that are looked at. A folder that holds more has been filled by something that is no
-    // launcher, and would otherwise cost each event a connection to every entry.
-    static constexpr size_t kMostOthers = 128;
+    // This process first, and then every other socket in the folder, whatever else the folder holds. Valid until the
+    // next call.
+    const std::vector<std::string>& Members() const;
 
-    // This process first, and then at most kMostOthers others.
-    std::vector<std::string> Members() const;
-
-    // Nothing when the member cannot be reached. The socket of one that has died is cleared away.
+    // Nothing when the member cannot be reached, with the reason in errno: EAGAIN for one that takes no connections.
+    // The socket of one that has died is cleared away.
     std::optional<Descriptor> Connect(const std::string& member) const;
 
 private:
+    // The folder as it was last read, kept while it has not changed since.
+    struct Listing {
+        std::vector<std::string> members;
+        std::chrono::nanoseconds changedAt{-1};
+        // Whether the folder's time of change was old enough, when it was read, that a later change shows in it.
+        bool isSettled = false;
+    };
+
     platform::SocketFolder m_folder;
     Descriptor m_listener;
     std::string m_name;
+    mutable Listing m_listing;
 };
 
 } // namespace launcher

@@ -2,6 +2,8 @@
 
 #include "event/IEventFactory.h"
 #include "platform/SocketFolder.h"
+#include "support/HeapInUse.h"
+#include "support/Process.h"
 #include "support/TestHost.h"
 #include "support/Wait.h"
 
@@ -72,6 +74,18 @@ private:
     bool m_stopping = false;
     std::thread m_thread;
 };
+
+// As a host whose main thread is busy elsewhere: nothing runs the main loop meanwhile.
+bool WaitWithoutTheMainLoop(const std::function<bool()>& condition, std::chrono::milliseconds limit = test::kPatience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 class EventManagerTest : public testing::Test {
 protected:
@@ -207,6 +221,32 @@ TEST_F(EventManagerTest, TerminationWaitsOnlyBrieflyForAPeerThatTakesItsEventsSl
     EXPECT_LT(took.count(), (kHandOverTime + kMargin).count()) << "seconds";
     EXPECT_TRUE(test::WaitUntil([&] { return peer.HasEnded(); }));
     EXPECT_LT(peer.Received(), 3 * data.size());
+}
+
+TEST_F(EventManagerTest, AFloodFromAnotherHostWaitsThereWhileTheMainThreadIsBusyAndThenArrivesWholeAndInOrder)
+{
+    std::vector<std::string> heard;
+    Listener record = [&](const Event& event) { heard.emplace_back(event.data); };
+    HarbexAddEventListener("flood", Call, &record);
+    // Once this host hears itself, it is among those that the other one sends to.
+    m_host.Listen("ready");
+    const Event ready{"ready", GLOBAL};
+    m_events->DispatchEvent(&ready);
+    ASSERT_TRUE(test::WaitUntil([this] { return !m_host.events.empty(); }));
+
+    const long before = test::HeapInUse();
+    constexpr int kEvents = 1'000'000;
+    test::Process flooder({LAUNCHER_PEER, "flooder", "flood", std::to_string(kEvents)});
+    ASSERT_TRUE(WaitWithoutTheMainLoop([&] { return flooder.Output().find("sent") != std::string::npos; }));
+    // The wait only gives the fault room to show; it is no measure of speed.
+    EXPECT_FALSE(
+        WaitWithoutTheMainLoop([&] { return test::HeapInUse() - before > (128 << 20); }, std::chrono::seconds(3)));
+
+    ASSERT_TRUE(test::WaitUntil([&] { return heard.size() >= kEvents; }));
+    std::vector<std::string> expected;
+    for (int index = 0; index < kEvents; ++index)
+        expected.push_back(std::to_string(index));
+    EXPECT_TRUE(heard == expected);
 }
 
 TEST_F(EventManagerTest, TheFactoryEscapesWhatItPutsIntoItsEvents)

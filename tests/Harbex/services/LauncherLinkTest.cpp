@@ -90,6 +90,19 @@ TEST_F(LauncherLinkTest, AnEventThatFailedIsLoggedAndNotThrownAtTheLauncher)
     EXPECT_THAT(m_host.Errors(), ElementsAre(HasSubstr("A fatal internal error occured")));
 }
 
+TEST_F(LauncherLinkTest, EventsStillWaitingForTheMainThreadGoBackBeforeTheLauncherIsUnloaded)
+{
+    ASSERT_EQ(m_host.SetUp(), 0);
+    m_host.Listen("type");
+    m_launcher.Emit("type", "late");
+    m_host.Terminate();
+    EXPECT_THAT(m_launcher.Calls("Unload"), SizeIs(1));
+
+    // Its task still runs, or is freed, and the record must not go to a launcher that is no longer there.
+    test::RunPending();
+    EXPECT_THAT(m_host.events, IsEmpty());
+}
+
 TEST_F(LauncherLinkTest, ARefusedRegistrationIsLoggedAndSetUpGoesOn)
 {
     m_launcher.On("RegisterForEvents", {5, "refused"});

@@ -2,6 +2,7 @@
 
 #include "event/Event.h"
 
+#include <memory>
 #include <string>
 
 namespace vora::servicemgr::api {
@@ -16,6 +17,8 @@ struct EventData {
     // What the launcher said about an event that came through it.
     int statusCode = 0;
     std::string statusMessage;
+    // The launcher's record of an incoming event, which goes back to it when the last copy of the event goes.
+    std::shared_ptr<const void> record;
 };
 
 class IEventDataListener {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace vora::servicemgr::api {
 namespace {
@@ -62,15 +63,62 @@ private:
 // Looked up at registration: a thread of the launcher must never hold the reference that ends up unloading it.
 std::atomic<decltype(&::FreeEventData)> s_freeEventData;
 
+// The launcher's records of the events that wait for the main thread. The launcher reads no more from other processes
+// while they hold too much, so each goes back once its event has been delivered, or at the latest when the launcher
+// ends.
+class HeldRecords {
+public:
+    static HeldRecords& Instance()
+    {
+        // Never destroyed, because a delivery may end while the process exits.
+        static HeldRecords& s_instance = *new HeldRecords;
+        return s_instance;
+    }
+
+    using Owner = std::unique_ptr<EventData_, decltype(&::FreeEventData)>;
+
+    std::shared_ptr<const void> Hold(Owner record)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_records.insert(record.get());
+        return std::shared_ptr<const void>(record.release(), [](const void* held) {
+            Instance().GiveBack(static_cast<EventData_*>(const_cast<void*>(held)));
+        });
+    }
+
+    void GiveBack(EventData_* record)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_records.erase(record))
+            s_freeEventData.load()(record);
+    }
+
+    // While the launcher is still loaded.
+    void GiveBackAll()
+    {
+        const std::lock_guard lock(m_mutex);
+        for (EventData_* record : std::exchange(m_records, {}))
+            s_freeEventData.load()(record);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unordered_set<EventData_*> m_records;
+};
+
 EventData TakeEvent(EventData_* record)
 {
-    const std::unique_ptr<EventData_, decltype(&::FreeEventData)> owner(KZNullPtr::CheckNotNull(record),
-                                                                        s_freeEventData.load());
+    HeldRecords::Owner owner(KZNullPtr::CheckNotNull(record), s_freeEventData.load());
     if (record->failed)
         throw std::runtime_error("A fatal internal error occured");
-    return {OrEmpty(record->type),         OrEmpty(record->appId), record->scope,
-            OrEmpty(record->extensionId),  OrEmpty(record->data),  record->statusCode,
-            OrEmpty(record->statusMessage)};
+    return {OrEmpty(record->type),
+            OrEmpty(record->appId),
+            record->scope,
+            OrEmpty(record->extensionId),
+            OrEmpty(record->data),
+            record->statusCode,
+            OrEmpty(record->statusMessage),
+            HeldRecords::Instance().Hold(std::move(owner))};
 }
 
 void ReceiveEvent(void* listener, EventData_* record) noexcept
@@ -164,9 +212,10 @@ public:
         lock.unlock();
         if (!bundle)
             return;
-        if (const auto terminate = bundle->Find<decltype(::Terminate2)>("Terminate2"))
+        if (const auto terminate = bundle->Find<decltype(::Terminate2)>("Terminate2")) {
             terminate();
-        else
+            HeldRecords::Instance().GiveBackAll();
+        } else
             bundle->KeepLoaded(); // Its threads cannot be stopped.
     }
 
