@@ -5,11 +5,22 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <link.h>
+#include <mutex>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
+// Loading, looking at and unloading are done one at a time, so that the names tried below are not taken by another
+// thread meanwhile, and the loader's records are read only while no other thread of ours changes them.
+std::mutex s_loading;
+
+void Unload(void* handle)
+{
+    const std::lock_guard lock(s_loading);
+    dlclose(handle);
+}
 
 // The name of the loaded object behind `handle`.
 std::string NameOf(void* handle)
@@ -46,17 +57,19 @@ void* LoadOpenFile(const Descriptor& file, int flags)
 
 } // namespace
 
-Bundle::Bundle(void* handle) : m_handle(handle, dlclose) {}
+Bundle::Bundle(void* handle) : m_handle(handle, Unload) {}
 
 std::optional<Bundle> Bundle::OpenLibrary(const std::string& path)
 {
     constexpr int kFlags = RTLD_LAZY | RTLD_LOCAL;
+    std::unique_lock lock(s_loading);
     void* handle = nullptr;
     // A bare name is looked for where the system keeps libraries. An empty one would open the program itself.
     if (!path.empty() && path.find('/') == std::string::npos)
         handle = dlopen(path.c_str(), kFlags);
     else if (const Descriptor file = OpenRegularFile(path.c_str()))
         handle = LoadOpenFile(file, kFlags);
+    lock.unlock();
     return handle ? std::optional(Bundle(handle)) : std::nullopt;
 }
 
@@ -68,6 +81,7 @@ std::optional<Bundle> Bundle::OpenFramework(const std::string& folder)
 
 void Bundle::KeepLoaded() const
 {
+    const std::lock_guard lock(s_loading);
     if (const std::string name = NameOf(m_handle.get()); !name.empty())
         dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
 }
