@@ -1,5 +1,5 @@
 #include "LinkPeer.h"
-#include "support/Memory.h"
+#include "support/HeapInUse.h"
 #include "support/Process.h"
 #include "support/TestRoot.h"
 #include "support/Wait.h"

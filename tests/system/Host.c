@@ -7,30 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define CHECK(condition) Check(condition, #condition, __LINE__)
-// Runs the main loop until its callbacks have made the condition hold, for at most 50 seconds.
-#define WAIT_UNTIL(condition)                                                                                          \
-    do {                                                                                                               \
-        const gint64 end = g_get_monotonic_time() + 50 * G_TIME_SPAN_SECOND;                                           \
-        while (!(condition)) {                                                                                         \
-            Check(g_get_monotonic_time() < end, #condition, __LINE__);                                                 \
-            Iterate();                                                                                                 \
-        }                                                                                                              \
-    } while (false)
-
-static void Check(bool holds, const char* condition, int line)
-{
-    if (holds)
-        return;
-    fprintf(stderr, "Host.c:%d: %s does not hold\n", line, condition);
-    exit(1);
-}
-
-static void Iterate(void)
-{
-    if (!g_main_context_iteration(NULL, FALSE))
-        g_usleep(500);
-}
+#include "Checks.h"
 
 // What the library has told this host, most recently.
 static char s_registered[256];
@@ -261,8 +238,10 @@ static HarbexErrorCode LeaveWhenRegistering(G_GNUC_UNUSED const char* id, G_GNUC
                                             G_GNUC_UNUSED HarbexExtensionData* data)
 {
     const gint64 end = g_get_monotonic_time() + 50 * G_TIME_SPAN_SECOND;
-    while (!HasJoinedTheEvents())
-        Check(g_get_monotonic_time() < end, "HasJoinedTheEvents()", __LINE__), g_usleep(1000);
+    while (!HasJoinedTheEvents()) {
+        CHECK(g_get_monotonic_time() < end);
+        g_usleep(1000);
+    }
     exit(7);
 }
 

@@ -8,27 +8,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define CHECK(condition) Check(condition, #condition, __LINE__)
-// Runs the main loop until the condition holds, for at most 50 seconds.
-#define WAIT_UNTIL(condition)                                                                                          \
-    do {                                                                                                               \
-        const gint64 end = g_get_monotonic_time() + 50 * G_TIME_SPAN_SECOND;                                           \
-        while (!(condition)) {                                                                                         \
-            Check(g_get_monotonic_time() < end, #condition, __LINE__);                                                 \
-            if (!g_main_context_iteration(NULL, FALSE))                                                                \
-                g_usleep(500);                                                                                         \
-        }                                                                                                              \
-    } while (false)
+#include "Checks.h"
+
 // An export of the library as it is loaded now.
 #define CALL(name) ((__typeof__(&name))Find(#name))
-
-static void Check(bool holds, const char* condition, int line)
-{
-    if (holds)
-        return;
-    fprintf(stderr, "Unloading.c:%d: %s does not hold\n", line, condition);
-    exit(1);
-}
 
 static void* s_library;
 

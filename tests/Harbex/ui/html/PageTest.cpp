@@ -3,7 +3,7 @@
 #include "event/IEventManager.h"
 #include "panels/Quib.h"
 #include "platform/RunLoop.h"
-#include "support/Memory.h"
+#include "support/HeapInUse.h"
 #include "support/ProcessTree.h"
 #include "support/Wait.h"
 
