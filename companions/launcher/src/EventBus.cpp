@@ -9,6 +9,15 @@
 #include <unordered_set>
 
 namespace launcher {
+namespace {
+
+// The same words whether the sender's one event or all that the senders hold unfinished are too much.
+void WarnOfDrop()
+{
+    kzfoundation::util::LogWarn("Dropped a process that sent an event of more than %d bytes", kLargestMessage);
+}
+
+} // namespace
 
 EventBus::EventBus()
     : m_wakeUp(Check(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), "eventfd")), m_thread(&EventBus::Run, this)
@@ -181,7 +190,7 @@ bool EventBus::Receive(Inbox& inbox)
     }
     if (!inbox.decoder.IsBroken())
         return true;
-    kzfoundation::util::LogWarn("Dropped a process that sent an event of more than %d bytes", kLargestMessage);
+    WarnOfDrop();
     return false;
 }
 
@@ -197,7 +206,7 @@ void EventBus::DropLargestUnfinished()
         }
         if (total <= kMostUnfinished)
             return;
-        kzfoundation::util::LogWarn("Dropped a process that sent an event of more than %d bytes", kLargestMessage);
+        WarnOfDrop();
         m_inboxes.erase(largest);
     }
 }

@@ -59,12 +59,19 @@ struct ShutDownAtExitHere {
 
 using RunAtThreadEnd = decltype(HarbexRunAtThreadEnd);
 
-RunAtThreadEnd* FindExitHelper()
+// The file that this library was loaded from, or the empty text.
+std::string OwnPath()
 {
     Dl_info self;
-    if (!dladdr(reinterpret_cast<void*>(&HarbexSetup), &self))
+    return dladdr(reinterpret_cast<void*>(&HarbexSetup), &self) && self.dli_fname ? self.dli_fname : "";
+}
+
+RunAtThreadEnd* FindExitHelper()
+{
+    const std::string self = OwnPath();
+    if (self.empty())
         return nullptr;
-    const std::string path = std::filesystem::path(self.dli_fname).replace_filename("libHarbexAtExit.so");
+    const std::string path = std::filesystem::path(self).replace_filename("libHarbexAtExit.so");
     void* helper = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     return helper ? reinterpret_cast<RunAtThreadEnd*>(dlsym(helper, "HarbexRunAtThreadEnd")) : nullptr;
 }
@@ -90,9 +97,8 @@ void* s_loadedWhileSetUp = nullptr;
 
 void StayLoadedWhileSetUp()
 {
-    Dl_info self;
-    if (!s_loadedWhileSetUp && dladdr(reinterpret_cast<void*>(&HarbexSetup), &self))
-        s_loadedWhileSetUp = dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    if (const std::string self = OwnPath(); !s_loadedWhileSetUp && !self.empty())
+        s_loadedWhileSetUp = dlopen(self.c_str(), RTLD_LAZY | RTLD_NOLOAD);
 }
 
 // Only inside a call of the host, which keeps the library loaded itself until the call returns.
