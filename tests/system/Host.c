@@ -245,6 +245,50 @@ static HarbexErrorCode LeaveWhenRegistering(G_GNUC_UNUSED const char* id, G_GNUC
     exit(7);
 }
 
+// Another thread's set-up and terminate, and that thread's end, leave this thread's set-up as it was.
+static GMutex s_stepLock;
+static GCond s_stepTaken;
+static int s_step;
+
+static void TakeStep(int step)
+{
+    g_mutex_lock(&s_stepLock);
+    s_step = step;
+    g_cond_broadcast(&s_stepTaken);
+    g_mutex_unlock(&s_stepLock);
+}
+
+static void AwaitStep(int step)
+{
+    g_mutex_lock(&s_stepLock);
+    while (s_step < step)
+        g_cond_wait(&s_stepTaken, &s_stepLock);
+    g_mutex_unlock(&s_stepLock);
+}
+
+static void* SetUpAndTerminate(G_GNUC_UNUSED void* unused)
+{
+    SetUp();
+    CHECK(HarbexTerminate() == HarbexErrorCode_success);
+    TakeStep(1);
+    AwaitStep(2);
+    return NULL;
+}
+
+// Ends without HarbexTerminate, so that the exit shuts down this thread's set-up.
+static void SetUpAfterAnotherThread(void)
+{
+    GThread* other = g_thread_new("other", SetUpAndTerminate, NULL);
+    AwaitStep(1);
+    SetUp();
+    int heard = 0;
+    CHECK(HarbexAddEventListener("test", Count, &heard) == 0);
+    TakeStep(2);
+    g_thread_join(other);
+    Send(HarbexEventScope_Global, "after");
+    WAIT_UNTIL(heard == 1);
+}
+
 static void LeaveInSetUp(void)
 {
     HarbexHostData host = kHost;
@@ -263,6 +307,8 @@ int main(int argc, char** argv)
         Peer();
     else if (strcmp(argv[1], "abandon") == 0)
         Abandon();
+    else if (strcmp(argv[1], "after-another-thread") == 0)
+        SetUpAfterAnotherThread();
     else if (strcmp(argv[1], "leave-in-setup") == 0)
         LeaveInSetUp();
     else
