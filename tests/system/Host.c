@@ -3,6 +3,7 @@
 
 #include <glib-unix.h>
 #include <malloc.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -245,25 +246,26 @@ static HarbexErrorCode LeaveWhenRegistering(G_GNUC_UNUSED const char* id, G_GNUC
     exit(7);
 }
 
-// Another thread's set-up and terminate, and that thread's end, leave this thread's set-up as it was.
-static GMutex s_stepLock;
-static GCond s_stepTaken;
+// Another thread's set-up and terminate, and that thread's end, leave this thread's set-up as it was. The steps are
+// taken under a mutex of the system's, which the thread sanitizer sees, so that it sees them as ordered.
+static pthread_mutex_t s_stepLock = PTHREAD_MUTEX_INITIALIZER;
+static pthread_cond_t s_stepTaken = PTHREAD_COND_INITIALIZER;
 static int s_step;
 
 static void TakeStep(int step)
 {
-    g_mutex_lock(&s_stepLock);
+    pthread_mutex_lock(&s_stepLock);
     s_step = step;
-    g_cond_broadcast(&s_stepTaken);
-    g_mutex_unlock(&s_stepLock);
+    pthread_cond_broadcast(&s_stepTaken);
+    pthread_mutex_unlock(&s_stepLock);
 }
 
 static void AwaitStep(int step)
 {
-    g_mutex_lock(&s_stepLock);
+    pthread_mutex_lock(&s_stepLock);
     while (s_step < step)
-        g_cond_wait(&s_stepTaken, &s_stepLock);
-    g_mutex_unlock(&s_stepLock);
+        pthread_cond_wait(&s_stepTaken, &s_stepLock);
+    pthread_mutex_unlock(&s_stepLock);
 }
 
 static void* SetUpAndTerminate(G_GNUC_UNUSED void* unused)
@@ -278,13 +280,14 @@ static void* SetUpAndTerminate(G_GNUC_UNUSED void* unused)
 // Ends without HarbexTerminate, so that the exit shuts down this thread's set-up.
 static void SetUpAfterAnotherThread(void)
 {
-    GThread* other = g_thread_new("other", SetUpAndTerminate, NULL);
+    pthread_t other;
+    CHECK(pthread_create(&other, NULL, SetUpAndTerminate, NULL) == 0);
     AwaitStep(1);
     SetUp();
     int heard = 0;
     CHECK(HarbexAddEventListener("test", Count, &heard) == 0);
     TakeStep(2);
-    g_thread_join(other);
+    CHECK(pthread_join(other, NULL) == 0);
     Send(HarbexEventScope_Global, "after");
     WAIT_UNTIL(heard == 1);
 }
