@@ -94,6 +94,14 @@ bool EnsureApplication()
     return true;
 }
 
+bool HasDisplay()
+{
+    if (QCoreApplication::instance() || qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        return true;
+    const kzfoundation::base::Owned<xcb_connection_t, xcb_disconnect> trial(xcb_connect(nullptr, nullptr));
+    return !xcb_connection_has_error(trial.get());
+}
+
 bool IsLeftMouseButtonDown()
 {
     return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);

@@ -85,7 +85,8 @@ TEST_F(LinkTest, RefusesAtOnceWhatIsMoreThanItCarriesAndCarriesOn)
     EXPECT_EQ(m_link->Call(peer::kDouble, 21), 42);
 }
 
-// A buffer that keeps the size of the largest message would hold that much for as long as the link lives.
+// A buffer that keeps the size of the largest message would hold that much for as long as the link lives. What was
+// freed goes back to the system too: the allocator would keep much of it, in pieces between others still in use.
 TEST_F(LinkTest, GivesBackWhatALargeCallOrAnswerTook)
 {
     constexpr int64_t kSize = 64'000'000;
@@ -103,8 +104,12 @@ TEST_F(LinkTest, GivesBackWhatALargeCallOrAnswerTook)
     ASSERT_EQ(m_link->Call(peer::kGive, 1000), 1000);
     for (const auto& [name, call] : cases) {
         const auto before = int64_t(test::HeapInUse());
+        const std::optional<long> keptBefore = test::HeapKeptFree();
         EXPECT_EQ(call(), kSize) << name;
         EXPECT_LT(int64_t(test::HeapInUse()) - before, kSize / 16) << name;
+        if (keptBefore) {
+            EXPECT_LT(*test::HeapKeptFree() - *keptBefore, kSize / 16) << name;
+        }
     }
     EXPECT_EQ(m_link->Call(peer::kDouble, 21), 42);
 }

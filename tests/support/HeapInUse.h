@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <malloc.h>
+#include <optional>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizers' own count, as their runtimes offer it; not every compiler ships the header that declares it.
@@ -20,6 +21,17 @@ inline long HeapInUse()
 #else
     const struct mallinfo2 heap = mallinfo2();
     return long(heap.uordblks + heap.hblkhd);
+#endif
+}
+
+// The bytes that the allocator keeps free for later instead of giving them back to the system, or nothing under a
+// sanitizer, whose allocator holds back what it likes and leaves the count of the ordinary one untouched.
+inline std::optional<long> HeapKeptFree()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return std::nullopt;
+#else
+    return long(mallinfo2().fordblks);
 #endif
 }
 

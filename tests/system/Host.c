@@ -3,6 +3,7 @@
 
 #include <glib-unix.h>
 #include <malloc.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -245,6 +246,52 @@ static HarbexErrorCode LeaveWhenRegistering(G_GNUC_UNUSED const char* id, G_GNUC
     exit(7);
 }
 
+// Another thread's set-up and terminate, and that thread's end, leave this thread's set-up as it was. The steps are
+// taken under a mutex of the system's, which the thread sanitizer sees, so that it sees them as ordered.
+static pthread_mutex_t s_stepLock = PTHREAD_MUTEX_INITIALIZER;
+static pthread_cond_t s_stepTaken = PTHREAD_COND_INITIALIZER;
+static int s_step;
+
+static void TakeStep(int step)
+{
+    pthread_mutex_lock(&s_stepLock);
+    s_step = step;
+    pthread_cond_broadcast(&s_stepTaken);
+    pthread_mutex_unlock(&s_stepLock);
+}
+
+static void AwaitStep(int step)
+{
+    pthread_mutex_lock(&s_stepLock);
+    while (s_step < step)
+        pthread_cond_wait(&s_stepTaken, &s_stepLock);
+    pthread_mutex_unlock(&s_stepLock);
+}
+
+static void* SetUpAndTerminate(G_GNUC_UNUSED void* unused)
+{
+    SetUp();
+    CHECK(HarbexTerminate() == HarbexErrorCode_success);
+    TakeStep(1);
+    AwaitStep(2);
+    return NULL;
+}
+
+// Ends without HarbexTerminate, so that the exit shuts down this thread's set-up.
+static void SetUpAfterAnotherThread(void)
+{
+    pthread_t other;
+    CHECK(pthread_create(&other, NULL, SetUpAndTerminate, NULL) == 0);
+    AwaitStep(1);
+    SetUp();
+    int heard = 0;
+    CHECK(HarbexAddEventListener("test", Count, &heard) == 0);
+    TakeStep(2);
+    CHECK(pthread_join(other, NULL) == 0);
+    Send(HarbexEventScope_Global, "after");
+    WAIT_UNTIL(heard == 1);
+}
+
 static void LeaveInSetUp(void)
 {
     HarbexHostData host = kHost;
@@ -263,6 +310,8 @@ int main(int argc, char** argv)
         Peer();
     else if (strcmp(argv[1], "abandon") == 0)
         Abandon();
+    else if (strcmp(argv[1], "after-another-thread") == 0)
+        SetUpAfterAnotherThread();
     else if (strcmp(argv[1], "leave-in-setup") == 0)
         LeaveInSetUp();
     else

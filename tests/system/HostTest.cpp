@@ -97,6 +97,14 @@ TEST_F(CHost, EndingWithoutTerminateIsHarmless)
     EXPECT_EQ(outcome.output, "setup 0\nload 24\n");
 }
 
+TEST_F(CHost, TheExitShutsDownTheSetUpThatIsLiveWhicheverThreadSetUpBefore)
+{
+    const Outcome outcome = RunProgram({C_HOST, "after-another-thread"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_TRUE(fs::is_empty(root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events"));
+    EXPECT_EQ(Log(), "");
+}
+
 TEST_F(CHost, AnExitFromInsideSetUpLeavesNoSocketBehind)
 {
     const Outcome outcome = RunProgram({C_HOST, "leave-in-setup"});
@@ -114,6 +122,17 @@ TEST_F(CHost, AHostThatUnloadsTheLibraryAfterTerminatingHasItGoneAndLoadsItAfres
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_TRUE(fs::is_empty(root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events"));
     EXPECT_EQ(Log(), "");
+}
+
+TEST_F(CHost, ALibraryWithoutItsExitHelperSaysThatItStaysLoaded)
+{
+    const ScopedVariable unseen("LSAN_OPTIONS", "detect_leaks=0");
+    const fs::path alone = root.Path() / "alone/libHarbex.so";
+    fs::create_directory(alone.parent_path());
+    fs::copy_file(HARBEX_LIBRARY, alone);
+    const Outcome outcome = RunProgram({UNLOADING_HOST, alone, "without-helper"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_THAT(Log(), HasSubstr(" : ERROR libHarbexAtExit.so is missing beside " + alone.string() + ": "));
 }
 
 TEST_F(CHost, AMissingLauncherFailsTheSetup)

@@ -119,29 +119,55 @@ TEST(Installation, AHostBuildsAgainstTheStageAndAgainstAnInstalledCopy)
     }
 }
 
-// An HTML panel's load answers 0 only once the host has given it a palette.
-TEST(Installation, TheGuidesHostBuildsAsItSaysAndLoadsAPanel)
-{
-    const TempFolder folder;
-    WriteFile(folder / "host.c", GuideHost());
-    const ScopedVariable flags("CFLAGS", HOST_FLAGS);
-    const ScopedVariable packages("PKG_CONFIG_PATH", StageFolder() / "lib/pkgconfig");
-    // With the tests' list of leaks that are not the library's, which only a sanitizer reads.
-    const Outcome build = RunProgram(
-        {"sh", "-c", R"(cc $CFLAGS -Wall -Werror "$0" "$2" -o "$1" $(pkg-config --cflags --libs harbex) -lQuib)",
-         folder / "host.c", folder / "host", SourceFolder() / "tests/support/ThirdPartyLeaks.c"});
-    ASSERT_EQ(build.exitCode, 0) << build.output;
+// The guide's host, built in the folder as the guide says, and a root in which to run it on the staged samples.
+struct GuideHostTest : Test {
+    void SetUp() override
+    {
+        WriteFile(folder / "host.c", GuideHost());
+        const ScopedVariable flags("CFLAGS", HOST_FLAGS);
+        const ScopedVariable packages("PKG_CONFIG_PATH", StageFolder() / "lib/pkgconfig");
+        // With the tests' list of leaks that are not the library's, which only a sanitizer reads.
+        const Outcome build = RunProgram(
+            {"sh", "-c", R"(cc $CFLAGS -Wall -Werror "$0" "$2" -o "$1" $(pkg-config --cflags --libs harbex) -lQuib)",
+             folder / "host.c", folder / "host", SourceFolder() / "tests/support/ThirdPartyLeaks.c"});
+        ASSERT_EQ(build.exitCode, 0) << build.output;
+        fs::create_directory_symlink(StageFolder() / "Library", root.Path() / "Library");
+    }
 
+    std::string Log() const { return ReadFile(root.LogFolder() / "vora4-Sketch.log"); }
+
+    const TempFolder folder;
     const TestRoot root;
-    fs::create_directory_symlink(StageFolder() / "Library", root.Path() / "Library");
+    const ScopedVariable runtimeFolder{"XDG_RUNTIME_DIR", folder.Path()};
+};
+
+// An HTML panel's load answers 0 only once the host has given it a palette. The page's first script reaches the host
+// once the page runs, and nothing on the way is an error.
+TEST_F(GuideHostTest, RunsItsSampleWithoutAnError)
+{
     const ScopedVariable platform("QT_QPA_PLATFORM", "offscreen");
-    const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", folder.Path());
     Process host({folder / "host", "com.example.shapes"});
     ASSERT_TRUE(host.WaitForOutput("com.example.shapes answers ")) << host.Output();
     EXPECT_THAT(host.Output(),
                 AllOf(HasSubstr("offered com.example.shapes\n"), HasSubstr("com.example.shapes answers 0\n")));
+    EXPECT_TRUE(host.WaitForOutput("script for com.example.shapes_Engine_Id\n")) << host.Output();
     host.Signal(SIGTERM);
     EXPECT_EQ(host.Wait(), 0) << host.Output();
+    EXPECT_THAT(Log(), Not(HasSubstr(" : ERROR ")));
+}
+
+TEST_F(GuideHostTest, WithoutADisplayThePanelFailsAndTheLogSaysWhy)
+{
+    const ScopedVariable platform("QT_QPA_PLATFORM", std::nullopt);
+    const ScopedVariable noX11("DISPLAY", std::nullopt);
+    const ScopedVariable noWayland("WAYLAND_DISPLAY", std::nullopt);
+    Process host({folder / "host", "com.example.shapes"});
+    ASSERT_TRUE(host.WaitForOutput("com.example.shapes answers ")) << host.Output();
+    EXPECT_THAT(host.Output(), HasSubstr("com.example.shapes answers 38\n"));
+    host.Signal(SIGTERM);
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    EXPECT_THAT(Log(), HasSubstr(" : ERROR Unable to create a panel for com.example.shapes: the host gave no palette, "
+                                 "since there is no display to make one on\n"));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // A host that loads the library itself and unloads it again, as a host with extensions of its own would. Its
-// argument is the library's path.
+// argument is the library's path, and then "without-helper" for a library that has no exit helper beside it.
 #include <Harbex.h>
 
 #include <dlfcn.h>
@@ -86,10 +86,22 @@ static void SetUp(const char* library)
     CHECK(CALL(HarbexSetup)(&kHost, &kSkin, 0) == HarbexErrorCode_success);
 }
 
+// Without the exit helper beside it, the library keeps itself loaded until this thread ends.
+static int StayWithoutHelper(const char* library)
+{
+    SetUp(library);
+    CHECK(CALL(HarbexTerminate)() == HarbexErrorCode_success);
+    CHECK(dlclose(s_library) == 0);
+    CHECK(IsMapped(library));
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
-    CHECK(argc == 2);
+    CHECK(argc == 2 || argc == 3);
     const char* library = argv[1];
+    if (argc == 3)
+        return strcmp(argv[2], "without-helper") == 0 ? StayWithoutHelper(library) : 2;
     // Each load starts afresh, and a library that has been terminated is really gone when it is unloaded.
     for (int i = 0; i < 2; ++i) {
         SetUp(library);

@@ -10,6 +10,10 @@ namespace platform {
 // process. False when there is no display.
 [[nodiscard]] bool EnsureApplication();
 
+// Whether windows could be shown, without making anything for them: there is an application object, or a display
+// answers.
+bool HasDisplay();
+
 // Whether the left mouse button was down at the latest input event.
 bool IsLeftMouseButtonDown();
 

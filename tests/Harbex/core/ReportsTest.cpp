@@ -54,7 +54,8 @@ TEST_F(Reports, TheHostIsDescribedUpToTheFirstTextThatIsMissing)
     host.data.userInterfaceLocale = nullptr;
     ReportHostEnvironment(locator, host.data, host.skin);
     EXPECT_EQ(skelwin->entries.back(), "locale=en_US");
-    EXPECT_THAT(host.Errors(), ElementsAre("Skelwin service fails to log host environment data."));
+    EXPECT_THAT(host.Errors(), ElementsAre("Skelwin service fails to log host environment data. It stops at "
+                                           "userInterfaceLocale, which is NULL."));
 }
 
 TEST_F(Reports, AnExtensionIsDescribedByItsKind)

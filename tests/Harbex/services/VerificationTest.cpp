@@ -22,10 +22,13 @@ protected:
     {
         m_record->isSigned = m_record->isMakerExtension = false;
         return m_host.Get<IVerificationService>()->Verify(IKZString::Create(folder.string()), "caller"_kz, target,
-                                                          IKZBool::Create(fromStageManager));
+                                                          IKZBool::Create(fromStageManager), &m_signingStatus);
     }
 
+    std::string SigningStatus() const { return SigningStatusName(m_signingStatus); }
+
     TestHost m_host;
+    int m_signingStatus = -1;
     Service* m_record = nullptr;
 };
 
@@ -52,15 +55,18 @@ TEST_F(VerificationTest, AFailureSetsNoFlagAndNoEarlierSuccessCounts)
     const TempFolder folder;
     WriteFile(folder / "index.html", "page");
     EXPECT_EQ(Verify(folder.Path()), HarbexErrorCode_invalidSignature);
+    EXPECT_EQ(SigningStatus(), "QVKSIGN_ERROR_NO_SIGNATURE_FILE");
 
     SignFolder(folder.Path());
     EXPECT_EQ(Verify(folder.Path()), HarbexErrorCode_success);
     EXPECT_EQ(Verify(folder.Path(), "unknown"_kz), HarbexErrorCode_internalError);
     EXPECT_EQ(Verify(folder.Path(), "id"_kz, true), HarbexErrorCode_internalError);
+    EXPECT_EQ(SigningStatus(), "QVKSIGN_OK");
     EXPECT_FALSE(m_record->isSigned);
 
     WriteFile(folder / "index.html", "tampered");
     EXPECT_EQ(Verify(folder.Path()), HarbexErrorCode_invalidSignature);
+    EXPECT_EQ(SigningStatus(), "QVKSIGN_ERROR_SIGNATURE_INVALID");
     EXPECT_FALSE(m_record->isSigned);
 }
 

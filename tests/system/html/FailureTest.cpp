@@ -35,7 +35,8 @@ TEST_F(HtmlFailure, ATamperedExtensionStartsNoProcess)
     Start(Kind::Qt);
     EXPECT_EQ(Do("load sample"), 51);
     EXPECT_THAT(Engines(), IsEmpty());
-    EXPECT_THAT(Log(), HasSubstr("Signature verification failed for extension sample"));
+    EXPECT_THAT(Log(), HasSubstr("Signature verification failed for extension sample: the signing library answers 50 "
+                                 "QVKSIGN_ERROR_SIGNATURE_INVALID\n"));
 }
 
 TEST_F(HtmlFailure, AKilledOrFrozenEngineTakesOnlyItsOwnExtensionAlong)

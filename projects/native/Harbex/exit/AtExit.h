@@ -5,6 +5,7 @@
 extern "C" {
 
 // The library finds it by name. Runs `work` once, as the calling thread ends. One piece of work is kept for the whole
-// process: a later call replaces it, and NULL forgets it, which the library does as it is unloaded. Any thread.
+// process: a later call replaces it, from whichever thread, and then only the end of that later call's thread runs it.
+// NULL forgets it, which the library does when it is shut down and as it is unloaded. Any thread.
 __attribute__((visibility("default"))) void HarbexRunAtThreadEnd(void (*work)());
 }

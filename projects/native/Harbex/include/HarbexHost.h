@@ -49,10 +49,12 @@ HARBEX_ENUM(PlayerOptions){
 // library's and valid during the call unless a comment says otherwise. A field newer than `version` is never read.
 typedef struct HarbexHostData {
     int32_t version;
-    const char* appName;                  // Required. Manifests name their hosts by it.
-    const char* appVersion;               // Required.
-    const char* locale;                   // Required, as in "en_US".
-    const char* userInterfaceLocale;      // NULL means the same as `locale`.
+    const char* appName;    // Required. Manifests name their hosts by it.
+    const char* appVersion; // Required.
+    const char* locale;     // Required, as in "en_US".
+    // NULL means the same as `locale`, but the report of the host for usage reporting then stops here, and each
+    // HarbexSetup logs the ERROR "Skelwin service fails to log host environment data.", naming it.
+    const char* userInterfaceLocale;
     unsigned long supportedTypes;         // A mask of HarbexWindowType.
     const char* yoleVersion;              // NULL when the host brings no player runtime of its own.
     const char* overrideManifestLocation; // Only written to the log.
@@ -63,6 +65,9 @@ typedef struct HarbexHostData {
     // menu. A NULL position is the default one; a NULL menu is an empty one.
     HarbexErrorCode (*SetMenu)(const char* extensionId, const char* inMenuPosition, HarbexMenuItem* menu);
     HarbexRequestResult (*RequestStateChange)(const char* extensionId, HarbexStateChangeData objStateData);
+    // The engine callbacks, for every extension that calls evalScript: a player's engine is allocated here, an HTML
+    // extension's through AllocateEvalScriptEngineType, at its first script, which is the file that its manifest names
+    // in ScriptPath if it has one. Without them, that evalScript fails with an ERROR line.
     HarbexErrorCode (*AllocateEvalScriptEngine)(const char* engineId);
     HarbexErrorCode (*DisposeEvalScriptEngine)(const char* engineId);
     // The text stored in outResult stays the host's and must outlive the call; the library copies it at once.

@@ -54,7 +54,9 @@ typedef struct HarbexUIColor {
 // A skin needs both device colours or both sRGB colours. A colour that is NULL takes the value of its counterpart.
 typedef struct HarbexSkinInfo {
     uint64_t baseFontSize;
-    const char* baseFontFamily; // May be NULL.
+    // May be NULL, but the report of the host for usage reporting then stops here, and each HarbexSetup logs the
+    // ERROR "Skelwin service fails to log host environment data.", naming it.
+    const char* baseFontFamily;
     const HarbexUIColor* appBarBackgroundColor;
     const HarbexUIColor* panelBackgroundColor;
     const HarbexUIColor* appBarBackgroundColorSRGB;

@@ -18,6 +18,7 @@
 
 #include <dlfcn.h>
 #include <filesystem>
+#include <link.h>
 
 using namespace vora;
 using namespace vora::internal;
@@ -51,12 +52,8 @@ void ShutDownAtExit()
 // The exiting thread's own objects go before any static object and any function given to atexit, so the library
 // stops while everything that it has used since set-up is still there: the toolkit's statics made at the first window,
 // and the library's own made at first use. In the library itself, such an object would keep it loaded until the thread
-// ends, so the object lives in a helper beside it that is never unloaded. Without the helper, the library does it
-// itself, and then stays loaded.
-struct ShutDownAtExitHere {
-    ~ShutDownAtExitHere() { ShutDownAtExit(); }
-};
-
+// ends, so the object lives in a helper beside it that is never unloaded. Without the helper, the library uses its own
+// copy of the helper's code, and then stays loaded.
 using RunAtThreadEnd = decltype(HarbexRunAtThreadEnd);
 
 // The file that this library was loaded from, or the empty text.
@@ -66,28 +63,67 @@ std::string OwnPath()
     return dladdr(reinterpret_cast<void*>(&HarbexSetup), &self) && self.dli_fname ? self.dli_fname : "";
 }
 
-RunAtThreadEnd* FindExitHelper()
+// A program that holds the library's code itself cannot unload it, and has no helper beside it.
+bool IsPartOfTheProgram()
 {
-    const std::string self = OwnPath();
-    if (self.empty())
-        return nullptr;
-    const std::string path = std::filesystem::path(self).replace_filename("libHarbexAtExit.so");
-    void* helper = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    return helper ? reinterpret_cast<RunAtThreadEnd*>(dlsym(helper, "HarbexRunAtThreadEnd")) : nullptr;
+    Dl_info self;
+    link_map* map = nullptr;
+    return dladdr1(reinterpret_cast<void*>(&HarbexSetup), &self, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) &&
+           map && map->l_name[0] == '\0';
 }
 
-// Found at the first set-up.
+struct ExitHelper {
+    RunAtThreadEnd* runAtThreadEnd = HarbexRunAtThreadEnd;
+    // The library file that looked for the helper beside itself in vain.
+    std::string missingBeside;
+};
+
+ExitHelper FindExitHelper()
+{
+    const std::string self = OwnPath();
+    if (self.empty() || IsPartOfTheProgram())
+        return {};
+    const std::string path = std::filesystem::path(self).replace_filename("libHarbexAtExit.so");
+    void* helper = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (auto* found = helper ? reinterpret_cast<RunAtThreadEnd*>(dlsym(helper, "HarbexRunAtThreadEnd")) : nullptr)
+        return {found, {}};
+    return {HarbexRunAtThreadEnd, self};
+}
+
+// Looked for at the first set-up.
+const ExitHelper& TheExitHelper()
+{
+    static const ExitHelper s_helper = FindExitHelper();
+    return s_helper;
+}
+
+// Set at the first set-up.
 RunAtThreadEnd* s_exitHelper = nullptr;
 
+// The shutdown at exit belongs to the set-up that is live, and to the end of the thread that made it.
 void ShutDownAtExitOfThisThread()
 {
-    static RunAtThreadEnd* const s_helper = FindExitHelper();
-    s_exitHelper = s_helper;
+    s_exitHelper = TheExitHelper().runAtThreadEnd;
+    s_exitHelper(ShutDownAtExit);
+}
+
+// Once the library is no longer set up, the end of the thread that set it up has nothing to shut down.
+void NoShutDownAtExit()
+{
     if (s_exitHelper)
-        s_exitHelper(ShutDownAtExit);
-    else {
-        [[maybe_unused]] thread_local const ShutDownAtExitHere atExit;
-    }
+        s_exitHelper(nullptr);
+}
+
+// Once a process, after set-up, when the log has its file. It is an error of the installation, and shows at the
+// default level.
+void SayIfTheExitHelperIsMissing()
+{
+    static bool s_said = false;
+    if (const std::string& library = TheExitHelper().missingBeside; !library.empty() && !std::exchange(s_said, true))
+        LogQuietly(IKZLog::kError,
+                   "libHarbexAtExit.so is missing beside %s: the library stays loaded, even after it "
+                   "is unloaded, until the thread that set it up ends",
+                   library.c_str());
 }
 
 // While it is set up, the library stays loaded even if the host unloads it. Its shutdown waits for threads that use
@@ -121,8 +157,7 @@ struct StaticObjects {
 {
     if (s_staticObjectsAreGone)
         return;
-    if (s_exitHelper)
-        s_exitHelper(nullptr);
+    NoShutDownAtExit();
     platform::DetachFromRunLoop();
     kzfoundation::thread::TLS::ForgetThreads();
 }
@@ -168,8 +203,10 @@ HarbexErrorCode HarbexSetup(const HarbexHostData* hostData, const HarbexSkinInfo
     });
     if (result != HarbexErrorCode_success) {
         Quietly(ShutDown);
+        NoShutDownAtExit();
         MayUnload();
-    }
+    } else
+        SayIfTheExitHelperIsMissing();
     return result;
 }
 
@@ -180,6 +217,8 @@ HarbexErrorCode HarbexTerminate()
         ShutDown();
         return HarbexErrorCode_success;
     });
+    if (!gHarbexInstance)
+        NoShutDownAtExit();
     MayUnload();
     return LogResult(kInfo, "Return value for HarbexTerminate: %s", result);
 }

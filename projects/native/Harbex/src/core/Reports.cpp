@@ -34,19 +34,26 @@ ISkelwinService* FindSkelwin(IServiceContext* context)
     }
 }
 
-// A value that is null ends the report.
+// A value that is null ends the report, and the line that says so names it: the host may leave some texts out.
 void Report(IServiceContext* context, const char* group, const char* kind, const char* subject,
             const std::function<void(const AddEntry&)>& addEntries)
 {
+    const char* missing = nullptr;
     try {
         ISkelwinService* skelwin = FindSkelwin(context);
         if (!skelwin)
             return;
         const int id = skelwin->NewDataGroup("VORA", group, kind);
-        addEntries(
-            [&](const char* key, const char* value) { skelwin->AddToGroup(id, key, KZNullPtr::CheckNotNull(value)); });
+        addEntries([&](const char* key, const char* value) {
+            if (!value)
+                missing = key;
+            skelwin->AddToGroup(id, key, KZNullPtr::CheckNotNull(value));
+        });
     } catch (...) {
-        LogError("Skelwin service fails to log %s data.", subject);
+        if (missing)
+            LogError("Skelwin service fails to log %s data. It stops at %s, which is NULL.", subject, missing);
+        else
+            LogError("Skelwin service fails to log %s data.", subject);
     }
 }
 

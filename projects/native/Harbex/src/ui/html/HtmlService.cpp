@@ -49,8 +49,11 @@ public:
         }
         // The extension is shown from the very folder that was verified, whatever becomes of its record.
         const std::string folder = record->basePath;
-        if (const HarbexErrorCode result = Verify(*record, folder); result != HarbexErrorCode_success) {
-            LogError("Signature verification failed for extension %s", id);
+        int signingStatus = 0;
+        if (const HarbexErrorCode result = Verify(*record, folder, signingStatus); result != HarbexErrorCode_success) {
+            // The signing library's status has numbers of its own: its 51 is not the answer's 51.
+            LogError("Signature verification failed for extension %s: the signing library answers %d %s", id,
+                     signingStatus, services::harbex::SigningStatusName(signingStatus));
             return result;
         }
         return EndLoad(id, Start(id, IHtmlExtension::Create(data, folder, m_unloadPolicy, m_context)));
@@ -101,13 +104,13 @@ private:
         return true;
     }
 
-    HarbexErrorCode Verify(const Service& record, const std::string& folder)
+    HarbexErrorCode Verify(const Service& record, const std::string& folder, int& signingStatus)
     {
         if (record.debug || GetPlayerDebugMode() || record.pluginExtension)
             return HarbexErrorCode_success;
         LogInfo("TEST-LOADEXTENSION-PERFORMANCE, HARBEX, Verify signature begin.");
-        const HarbexErrorCode result = m_verification->Verify(IKZString::Create(folder), nullptr,
-                                                              IKZString::Create(record.id), IKZBool::Create(false));
+        const HarbexErrorCode result = m_verification->Verify(
+            IKZString::Create(folder), nullptr, IKZString::Create(record.id), IKZBool::Create(false), &signingStatus);
         LogInfo("TEST-LOADEXTENSION-PERFORMANCE, HARBEX, Verify signature end.");
         return result;
     }

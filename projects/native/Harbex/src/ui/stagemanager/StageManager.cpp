@@ -103,7 +103,7 @@ HarbexErrorCode StageManager::CheckPackage(const Service& service, IKZString* ex
 {
     if (IsDebugging() || service.pluginExtension)
         return HarbexErrorCode_success;
-    return m_verification->Verify(IKZString::Create(service.basePath), m_id, extensionId, IKZBool::True());
+    return m_verification->Verify(IKZString::Create(service.basePath), m_id, extensionId, IKZBool::True(), nullptr);
 }
 
 std::set<Service*> StageManager::TakeLoadingQueue()

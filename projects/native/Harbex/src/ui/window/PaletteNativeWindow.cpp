@@ -1,6 +1,7 @@
 #include "ui/window/PaletteNativeWindow.h"
 
 #include "host/IApplicationCallbacks.h"
+#include "platform/Application.h"
 
 namespace vora::services::ui::window {
 namespace {
@@ -31,7 +32,9 @@ bool PaletteNativeWindow::OpenPalette(Bounds bounds, HarbexHtmlViewCallbacks* vi
     const bool isGiven = m_callbacks->GetPanel(GetExtensionId(), &widget, viewCallbacks) == HarbexErrorCode_success;
     const std::optional<Palette> palette = isGiven ? Palette::From(widget) : std::nullopt;
     if (!palette) {
-        LogError("Unable to create a panel for %s: the host gave no palette", GetExtensionId());
+        // Without a display, the host could not have made one.
+        LogError("Unable to create a panel for %s: the host gave no palette%s", GetExtensionId(),
+                 platform::HasDisplay() ? "" : ", since there is no display to make one on");
         return false;
     }
     m_palette = *palette;
