@@ -67,7 +67,7 @@ std::optional<Bundle> Bundle::OpenLibrary(const std::string& path)
     // A bare name is looked for where the system keeps libraries. An empty one would open the program itself.
     if (!path.empty() && path.find('/') == std::string::npos)
         handle = dlopen(path.c_str(), kFlags);
-    else if (const Descriptor file = OpenRegularFile(path.c_str()))
+    else if (const Descriptor file = OpenRegularFileForReading(path.c_str()))
         handle = LoadOpenFile(file, kFlags);
     lock.unlock();
     return handle ? std::optional(Bundle(handle)) : std::nullopt;

@@ -23,13 +23,13 @@ namespace yole {
 namespace {
 
 // Only a regular file, as a pipe would hold the host up and a device might never end. Qt's own resources are files too.
-bool OpenRegularFile(QFile& file, const QString& path)
+bool OpenReadOnly(QFile& file, const QString& path)
 {
     if (path.startsWith(u':')) {
         file.setFileName(path);
         return file.open(QIODevice::ReadOnly);
     }
-    platform::Descriptor descriptor = platform::OpenRegularFile(QFile::encodeName(path).constData());
+    platform::Descriptor descriptor = platform::OpenRegularFileForReading(QFile::encodeName(path).constData());
     if (!descriptor || !file.open(descriptor.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return false;
     // The file closes it now.
@@ -43,7 +43,7 @@ std::optional<QString> ReadTextFile(const QString& path)
 {
     // One past the limit is refused as unreadable. Reading no further keeps out what grows meanwhile.
     QFile file;
-    if (!OpenRegularFile(file, path) || file.size() > kzfoundation::io::kMaxScriptSize)
+    if (!OpenReadOnly(file, path) || file.size() > kzfoundation::io::kMaxScriptSize)
         return std::nullopt;
     return QString::fromUtf8(file.read(kzfoundation::io::kMaxScriptSize));
 }
