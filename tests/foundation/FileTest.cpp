@@ -1,6 +1,5 @@
 #include "FoundationTest.h"
 
-#include "io/FileLimits.h"
 #include "io/IKZFile.h"
 #include "io/IKZTextReader.h"
 #include "support/ChildProcess.h"
@@ -20,6 +19,9 @@ namespace {
 
 using namespace std::string_literals;
 using FileTest = FoundationTest;
+
+constexpr int64_t kLargeLimit = int64_t{64} << 20;
+constexpr int64_t kSmallLimit = int64_t{4} << 20;
 
 std::vector<std::string> Lines(IKZTextReader* reader)
 {
@@ -84,11 +86,11 @@ TEST_F(FileTest, ReadAllTakesNoMoreThanItsLimit)
 {
     // Sparse, so that it costs no disk space.
     IKZFileChannel::OpenForWriting(PathOf("file"))->Truncate(int64_t{1} << 31);
-    EXPECT_THROWS(IKZFile::ReadAll(PathOf("file"), kMaxScriptSize), KZException,
+    EXPECT_THROWS(IKZFile::ReadAll(PathOf("file"), kLargeLimit), KZFileTooLarge,
                   "File '" + m_folder.Path().string() + "/file' too large (size=2147483648, limit=67108864)");
-    IKZFileChannel::OpenForWriting(PathOf("file"))->Truncate(kMaxManifestSize);
-    EXPECT_EQ(IKZFile::ReadAll(PathOf("file"), kMaxManifestSize)->Length(), size_t{kMaxManifestSize});
-    EXPECT_THROWS(IKZFile::ReadAll(PathOf("file"), kMaxManifestSize - 1), KZException, HasSubstr("too large"));
+    IKZFileChannel::OpenForWriting(PathOf("file"))->Truncate(kSmallLimit);
+    EXPECT_EQ(IKZFile::ReadAll(PathOf("file"), kSmallLimit)->Length(), size_t{kSmallLimit});
+    EXPECT_THROWS(IKZFile::ReadAll(PathOf("file"), kSmallLimit - 1), KZFileTooLarge, HasSubstr("too large"));
 }
 
 // Each reader of a named file opens it through this one function.
@@ -157,8 +159,12 @@ TEST_F(FileTest, AFileChannelSeeksAndReadAllGivesWhatIsThere)
     EXPECT_EQ(file->Handle(), -1);
     EXPECT_EQ(IKZFile::ReadAll(PathOf("file"), 6, true)->View(), "aXcdef");
 
-    // This one claims 4096 bytes and has a few.
-    EXPECT_THAT(IKZFile::ReadAll("/sys/devices/system/cpu/online"_kz, kMaxManifestSize)->View(), EndsWith("\n"));
+    // What a file says it holds counts for nothing, only what is read of it: this one claims 4096 bytes and has a few,
+    // and those of /proc claim none.
+    EXPECT_THAT(IKZFile::ReadAll("/sys/devices/system/cpu/online"_kz, kSmallLimit)->View(), EndsWith("\n"));
+    EXPECT_THAT(IKZFile::ReadAll("/proc/self/status"_kz, kSmallLimit)->View(), HasSubstr("\nPid:\t"));
+    EXPECT_THROWS(IKZFile::ReadAll("/proc/self/maps"_kz, 16), KZFileTooLarge,
+                  "File '/proc/self/maps' too large (size=17, limit=16)");
 }
 
 TEST_F(FileTest, SignalsCutNoLogLineShort)

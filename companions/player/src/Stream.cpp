@@ -1,6 +1,5 @@
 #include "Stream.h"
 
-#include "io/FileLimits.h"
 #include "platform/Descriptor.h"
 
 #include <QFile>
@@ -22,6 +21,9 @@ namespace yole {
 
 namespace {
 
+// A movie's script text, which may bring whole libraries with it.
+constexpr qint64 kMaxScriptSize = qint64{64} << 20;
+
 // Only a regular file, as a pipe would hold the host up and a device might never end. Qt's own resources are files too.
 bool OpenReadOnly(QFile& file, const QString& path)
 {
@@ -41,11 +43,15 @@ bool OpenReadOnly(QFile& file, const QString& path)
 
 std::optional<QString> ReadTextFile(const QString& path)
 {
-    // One past the limit is refused as unreadable. Reading no further keeps out what grows meanwhile.
+    // One past the limit is refused as unreadable, also when it grows past it while it is read: one byte more than
+    // the limit is read to tell.
     QFile file;
-    if (!OpenReadOnly(file, path) || file.size() > kzfoundation::io::kMaxScriptSize)
+    if (!OpenReadOnly(file, path) || file.size() > kMaxScriptSize)
         return std::nullopt;
-    return QString::fromUtf8(file.read(kzfoundation::io::kMaxScriptSize));
+    const QByteArray bytes = file.read(kMaxScriptSize + 1);
+    if (bytes.size() > kMaxScriptSize)
+        return std::nullopt;
+    return QString::fromUtf8(bytes);
 }
 
 std::optional<QString> RequestTextFile(OrvlYOLEStageDelegateProtocol& delegate, const QString& path)
