@@ -5,7 +5,9 @@
 #include "support/ChildProcess.h"
 #include "system/RegularFile.h"
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -126,6 +128,41 @@ TEST_F(FileTest, OnlyARegularFileIsOpenedAndAFailedOpenKeepsItsError)
         EXPECT_EQ(OpenRegularFile((m_folder / "file").c_str(), O_RDONLY), -1);
         EXPECT_EQ(errno, EMFILE);
     });
+}
+
+// The path is looked at before it is opened, and the descriptor after, as something else may take the path's place
+// between the two. Here a pipe and the file trade places all the while.
+TEST_F(FileTest, WhatTakesAFilesPlaceJustBeforeItIsOpenedIsNotOpened)
+{
+    const test::fs::path file = m_folder / "file";
+    const test::fs::path pipe = m_folder / "pipe";
+    test::WriteFile(file, "text");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        while (!stop)
+            renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, pipe.c_str(), RENAME_EXCHANGE);
+    });
+
+    int opened = 0;
+    int refused = 0;
+    for (int attempt = 0; attempt < 100'000 && !HasFailure(); ++attempt) {
+        const int descriptor = system::OpenRegularFile(file.c_str(), O_RDONLY);
+        if (descriptor < 0) {
+            EXPECT_EQ(errno, EINVAL);
+            ++refused;
+            continue;
+        }
+        struct stat status {};
+        EXPECT_EQ(fstat(descriptor, &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << "a pipe was opened at attempt " << attempt;
+        close(descriptor);
+        ++opened;
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(FileTest, AccessDeniedIsAClassOfItsOwn)
