@@ -81,7 +81,8 @@ TEST_F(LocalizationTest, AFileThatGrowsWhileItIsReadIsReadNoFurtherThanItsLimit)
     const int64_t read = test::BytesReadSoFar() - before;
     grower.Stop();
 
-    EXPECT_LE(read, services::harbex::kMaxPropertiesSize + (1 << 20));
+    // The 4 MiB that a properties file may hold, and a little for what the test reads itself.
+    EXPECT_LE(read, 5 << 20);
     // Whether it is refused or read as it was then depends on when it grew.
     if (properties->Count() > 0) {
         EXPECT_EQ(Text(service->GetLocalizedString(String(file), "key0"_kz, nullptr)), std::string(100, 'v'));
