@@ -2,6 +2,7 @@
 
 #include "base/Checks.h"
 #include "base/IKZAllocator.h"
+#include "data/IKZData.h"
 
 #include <algorithm>
 #include <span>
@@ -118,6 +119,32 @@ private:
 
     size_t m_used = 0;
 };
+
+class DataReader final : public IKZDataReader {
+public:
+    explicit DataReader(data::IKZData* bytes) : m_bytes(KZNullPtr::CheckNotNull(bytes)), m_unread(bytes->View()) {}
+
+    size_t Read(void* buffer, size_t size) override
+    {
+        const size_t count = m_unread.copy(static_cast<char*>(buffer), size);
+        m_unread.remove_prefix(count);
+        return count;
+    }
+
+    size_t Write(const void*, size_t) override { KZUnsupportedOperation::Throw("Write() not supported"); }
+    void Flush() override {}
+    void Close() override { m_unread = {}; }
+    int Handle() const override { return -1; }
+
+private:
+    KZRef<data::IKZData> m_bytes;
+    std::string_view m_unread;
+};
+
+IKZDataReader* IKZDataReader::Create(data::IKZData* bytes)
+{
+    return MakeAutoReleased<DataReader>(bytes);
+}
 
 IKZBufferedReader* IKZBufferedReader::Create(IKZChannel* channel, int bufferSize)
 {

@@ -5,12 +5,14 @@
 #include "io/IKZChannel.h"
 #include "system/Posix.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fts.h>
 #include <optional>
 #include <sys/file.h>
+#include <utility>
 
 namespace kzfoundation::io {
 
@@ -59,7 +61,28 @@ void AddName(IKZMutableList* names, const char* name)
     }
 }
 
+// Reads a file into room that doubles until the file ends or has given more than `limit` bytes. The room is always
+// one byte larger than what was read so far, as only a byte more shows that there is more.
+IKZData::Buffer ReadBounded(IKZChannel* file, size_t guess, size_t limit, size_t& length)
+{
+    size_t capacity = std::min(guess, limit) + 1;
+    IKZData::Buffer bytes(capacity);
+    for (length = file->ReadUpTo(bytes.Bytes(), capacity); length == capacity && length <= limit;) {
+        capacity = std::min(2 * capacity + 4096, limit + 1);
+        IKZData::Buffer larger(capacity);
+        std::copy_n(static_cast<const char*>(bytes.Bytes()), length, static_cast<char*>(larger.Bytes()));
+        bytes = std::move(larger);
+        length += file->ReadUpTo(static_cast<char*>(bytes.Bytes()) + length, capacity - length);
+    }
+    return bytes;
+}
+
 } // namespace
+
+KZFileTooLarge::KZFileTooLarge(const IKZString* path, int64_t size, int64_t limit)
+    : KZException(IKZString::FormatRef("File '%@' too large (size=%lld, limit=%lld)", path, size, limit)), m_size(size)
+{
+}
 
 IKZString* IKZFile::Join(const IKZString* directory, IKZString* name)
 {
@@ -155,13 +178,15 @@ IKZData* IKZFile::ReadAll(const IKZString* path, int64_t limit, bool sharedLock)
     if (sharedLock)
         Check(Uninterrupted([&] { return flock(file->Handle(), LOCK_SH); }), "flock('%@') failed", path);
 
-    // A file may say that it holds more than it does, as those of /sys do, but never less: what grows meanwhile is
-    // left unread.
+    // What a file says it holds is only where reading starts: those of /sys say more, those of /proc nothing, and one
+    // that grows meanwhile says less than it comes to. One that says too much already is not read at all.
     const int64_t size = file->Size();
     if (size > limit)
-        KZException::Throw("File '%@' too large (size=%lld, limit=%lld)", path, size, limit);
-    IKZData::Buffer buffer(size);
-    const size_t length = file->ReadUpTo(buffer.Bytes(), size);
+        throw KZFileTooLarge(path, size, limit);
+    size_t length = 0;
+    IKZData::Buffer buffer = ReadBounded(file, size, limit, length);
+    if (std::cmp_greater(length, limit))
+        throw KZFileTooLarge(path, std::max(file->Size(), static_cast<int64_t>(length)), limit);
     return IKZData::CreateFromBuffer(std::move(buffer), length);
 }
 

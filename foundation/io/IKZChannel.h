@@ -2,6 +2,10 @@
 
 #include "base/KZRef.h"
 
+namespace kzfoundation::data {
+class IKZData;
+}
+
 namespace kzfoundation::io {
 
 // A source or sink of bytes. Every failure is an exception.
@@ -60,6 +64,12 @@ public:
 class IKZBufferedReader : public IKZChannel {
 public:
     static IKZBufferedReader* Create(IKZChannel* channel, int bufferSize);
+};
+
+// Reads bytes that are already in memory, such as a whole file read within its limit.
+class IKZDataReader : public IKZChannel {
+public:
+    static IKZDataReader* Create(data::IKZData* bytes);
 };
 
 // Bytes that were neither flushed nor closed are lost with the writer.

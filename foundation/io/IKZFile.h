@@ -1,10 +1,21 @@
 #pragma once
 
+#include "base/KZException.h"
 #include "data/IKZData.h"
 #include "data/IKZList.h"
 #include "util/IKZDate.h"
 
 namespace kzfoundation::io {
+
+// A file that holds more than its reader takes. The size is what it had when it was refused.
+class KZFileTooLarge : public base::KZException {
+public:
+    KZFileTooLarge(const data::IKZString* path, int64_t size, int64_t limit);
+    int64_t Size() const { return m_size; }
+
+private:
+    int64_t m_size;
+};
 
 // Functions over paths. A failing system call throws a KZSysError.
 class IKZFile {
@@ -24,7 +35,8 @@ public:
     // Names, not paths, in the file system's own order.
     static data::IKZMutableList* ListChildren(const data::IKZString* path);
     static void MakeDirectories(const data::IKZString* path);
-    // Only a regular file of at most `limit` bytes, one of those in FileLimits.h; anything else throws.
+    // Only a regular file of at most `limit` bytes; anything else throws, one that holds more KZFileTooLarge. The
+    // limit applies to what is read, so a file that grows while it is read costs no more than one that does not.
     static data::IKZData* ReadAll(const data::IKZString* path, int64_t limit, bool sharedLock = false);
 };
 

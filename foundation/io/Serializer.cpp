@@ -48,9 +48,9 @@ public:
         else if (const auto* date = dynamic_cast<const util::IKZDate*>(value))
             WriteLong(kDate, date->Milliseconds());
         else if (const auto* list = dynamic_cast<const IKZList*>(value))
-            WriteList(list, nesting.Deeper());
+            WriteList(list, nesting.InnerOrThrow());
         else if (const auto* map = dynamic_cast<const IKZMap*>(value))
-            WriteMap(map, nesting.Deeper());
+            WriteMap(map, nesting.InnerOrThrow());
         else if (value == IKZNull::Nil())
             WriteWords(kNull);
         else
@@ -131,9 +131,9 @@ public:
         case kData:
             return ReadData();
         case kList:
-            return ReadList(ReadCount(), nesting.Deeper());
+            return ReadList(ReadCount(), nesting.InnerOrThrow());
         case kMap:
-            return ReadMap(ReadCount(), nesting.Deeper());
+            return ReadMap(ReadCount(), nesting.InnerOrThrow());
         case kLong:
             return IKZNumber::CreateRef(ReadLong());
         case kDate:

@@ -35,9 +35,9 @@ public:
         case '"':
             return ReadString();
         case '[':
-            return ReadList(nesting.Deeper());
+            return ReadList(nesting.InnerOrThrow());
         case '{':
-            return ReadMap(nesting.Deeper());
+            return ReadMap(nesting.InnerOrThrow());
         case 't':
             return ReadLiteral(u"rue", IKZBool::True());
         case 'f':

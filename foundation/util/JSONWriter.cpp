@@ -66,9 +66,9 @@ void WriteValue(UTF16Builder& out, const IKZType* value, Nesting nesting)
     else if (number || dynamic_cast<const IKZBool*>(value) || value == IKZNull::Nil())
         value->Describe(out);
     else if (const auto* list = dynamic_cast<const IKZList*>(value))
-        WriteList(out, list, nesting.Deeper());
+        WriteList(out, list, nesting.InnerOrThrow());
     else if (const auto* map = dynamic_cast<const IKZMap*>(value))
-        WriteMap(out, map, nesting.Deeper());
+        WriteMap(out, map, nesting.InnerOrThrow());
     else
         KZIllegalArgument::Throw("Bad JSON object Type: %&", value);
 }

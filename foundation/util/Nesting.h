@@ -13,7 +13,7 @@ public:
     static constexpr int kMaxDepth = 256;
 
     // The level inside this one, or nothing past the deepest.
-    std::optional<Nesting> Inner() const
+    std::optional<Nesting> InnerOrNothing() const
     {
         if (m_depth == kMaxDepth)
             return std::nullopt;
@@ -22,10 +22,10 @@ public:
         return inner;
     }
 
-    // The same, for readers that stop at an exception.
-    Nesting Deeper() const
+    // The same, for readers that stop at an exception: past the deepest, this throws a KZIllegalArgument.
+    Nesting InnerOrThrow() const
     {
-        const std::optional<Nesting> inner = Inner();
+        const std::optional<Nesting> inner = InnerOrNothing();
         if (!inner)
             base::KZIllegalArgument::Throw("Values nested deeper than %d", kMaxDepth);
         return *inner;

@@ -2,10 +2,15 @@
 
 #include "platform/Descriptor.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
 #include <link.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <vector>
 
 namespace platform {
@@ -29,10 +34,33 @@ std::string NameOf(void* handle)
     return dlinfo(handle, RTLD_DI_LINKMAP, &library) == 0 && library->l_name ? library->l_name : "";
 }
 
+// Whether the object behind `handle` was mapped from the file that `file` holds open. Its names cannot tell: the
+// loader adds to an object every name by which it was found again, and descriptor numbers are used again.
+bool IsLoadedFrom(void* handle, const Descriptor& file)
+{
+    link_map* library = nullptr;
+    struct stat status {};
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &library) != 0 || fstat(file.Get(), &status) != 0)
+        return false;
+    const auto address = reinterpret_cast<uintptr_t>(library->l_ld);
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        uintptr_t start = 0;
+        uintptr_t end = 0;
+        unsigned major = 0;
+        unsigned minor = 0;
+        unsigned long inode = 0;
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " %*s %*s %x:%x %lu", &start, &end, &major, &minor,
+                        &inode) == 5 &&
+            start <= address && address < end)
+            return makedev(major, minor) == status.st_dev && inode == status.st_ino;
+    }
+    return false;
+}
+
 // Loads the file that `file` holds open, so that what is loaded is the very file that was looked at, not whatever has
-// taken its name since. The loader knows objects by the name they were loaded by, and descriptor numbers are used
-// again, so a name under which another library may already be loaded is passed over for another number of the same
-// file.
+// taken its name since. The loader knows objects by the names they were loaded and found by, so a name under which
+// another object is known is passed over for another number of the same file.
 void* LoadOpenFile(const Descriptor& file, int flags)
 {
     constexpr int kMostTries = 16;
@@ -40,11 +68,11 @@ void* LoadOpenFile(const Descriptor& file, int flags)
     int number = file.Get();
     for (int tries = 0; tries < kMostTries; ++tries) {
         const std::string name = "/proc/self/fd/" + std::to_string(number);
-        // Finds the object loaded by this name, or else one loaded from the same file by any name.
+        // Finds an object known by this name, or else one loaded from the same file by any name.
         void* loaded = dlopen(name.c_str(), flags | RTLD_NOLOAD);
         if (!loaded)
             return dlopen(name.c_str(), flags);
-        if (NameOf(loaded) != name)
+        if (IsLoadedFrom(loaded, file))
             return loaded;
         dlclose(loaded);
         copies.emplace_back(fcntl(file.Get(), F_DUPFD_CLOEXEC, 0));
@@ -67,7 +95,7 @@ std::optional<Bundle> Bundle::OpenLibrary(const std::string& path)
     // A bare name is looked for where the system keeps libraries. An empty one would open the program itself.
     if (!path.empty() && path.find('/') == std::string::npos)
         handle = dlopen(path.c_str(), kFlags);
-    else if (const Descriptor file = OpenRegularFile(path.c_str()))
+    else if (const Descriptor file = OpenRegularFileForReading(path.c_str()))
         handle = LoadOpenFile(file, kFlags);
     lock.unlock();
     return handle ? std::optional(Bundle(handle)) : std::nullopt;

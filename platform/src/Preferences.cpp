@@ -73,7 +73,7 @@ bool IsReadable(std::string_view bytes, const fs::path& file)
 // show that. Nothing for anything else in its place.
 std::optional<std::string> ReadRegularFile(const fs::path& file)
 {
-    const Descriptor descriptor = OpenRegularFile(file.c_str());
+    const Descriptor descriptor = OpenRegularFileForReading(file.c_str());
     if (!descriptor)
         return errno == ENOENT ? std::optional<std::string>(std::in_place) : std::nullopt;
     std::string bytes;

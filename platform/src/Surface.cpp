@@ -30,7 +30,7 @@ std::string PathOf(pid_t owner, uint32_t id)
 // The id may name any descriptor of the owner's.
 Descriptor OpenSealed(const std::string& path)
 {
-    Descriptor memory = OpenRegularFile(path.c_str());
+    Descriptor memory = OpenRegularFileForReading(path.c_str());
     const int seals = fcntl(memory.Get(), F_GET_SEALS);
     return seals >= 0 && (seals & F_SEAL_SHRINK) ? std::move(memory) : Descriptor();
 }

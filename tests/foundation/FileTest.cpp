@@ -1,12 +1,13 @@
 #include "FoundationTest.h"
 
-#include "io/FileLimits.h"
 #include "io/IKZFile.h"
 #include "io/IKZTextReader.h"
 #include "support/ChildProcess.h"
 #include "system/RegularFile.h"
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -20,6 +21,9 @@ namespace {
 
 using namespace std::string_literals;
 using FileTest = FoundationTest;
+
+constexpr int64_t kLargeLimit = int64_t{64} << 20;
+constexpr int64_t kSmallLimit = int64_t{4} << 20;
 
 std::vector<std::string> Lines(IKZTextReader* reader)
 {
@@ -84,11 +88,11 @@ TEST_F(FileTest, ReadAllTakesNoMoreThanItsLimit)
 {
     // Sparse, so that it costs no disk space.
     IKZFileChannel::OpenForWriting(PathOf("file"))->Truncate(int64_t{1} << 31);
-    EXPECT_THROWS(IKZFile::ReadAll(PathOf("file"), kMaxScriptSize), KZException,
+    EXPECT_THROWS(IKZFile::ReadAll(PathOf("file"), kLargeLimit), KZFileTooLarge,
                   "File '" + m_folder.Path().string() + "/file' too large (size=2147483648, limit=67108864)");
-    IKZFileChannel::OpenForWriting(PathOf("file"))->Truncate(kMaxManifestSize);
-    EXPECT_EQ(IKZFile::ReadAll(PathOf("file"), kMaxManifestSize)->Length(), size_t{kMaxManifestSize});
-    EXPECT_THROWS(IKZFile::ReadAll(PathOf("file"), kMaxManifestSize - 1), KZException, HasSubstr("too large"));
+    IKZFileChannel::OpenForWriting(PathOf("file"))->Truncate(kSmallLimit);
+    EXPECT_EQ(IKZFile::ReadAll(PathOf("file"), kSmallLimit)->Length(), size_t{kSmallLimit});
+    EXPECT_THROWS(IKZFile::ReadAll(PathOf("file"), kSmallLimit - 1), KZFileTooLarge, HasSubstr("too large"));
 }
 
 // Each reader of a named file opens it through this one function.
@@ -126,6 +130,41 @@ TEST_F(FileTest, OnlyARegularFileIsOpenedAndAFailedOpenKeepsItsError)
     });
 }
 
+// The path is looked at before it is opened, and the descriptor after, as something else may take the path's place
+// between the two. Here a pipe and the file trade places all the while.
+TEST_F(FileTest, WhatTakesAFilesPlaceJustBeforeItIsOpenedIsNotOpened)
+{
+    const test::fs::path file = m_folder / "file";
+    const test::fs::path pipe = m_folder / "pipe";
+    test::WriteFile(file, "text");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        while (!stop)
+            renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, pipe.c_str(), RENAME_EXCHANGE);
+    });
+
+    int opened = 0;
+    int refused = 0;
+    for (int attempt = 0; attempt < 100'000 && !HasFailure(); ++attempt) {
+        const int descriptor = system::OpenRegularFile(file.c_str(), O_RDONLY);
+        if (descriptor < 0) {
+            EXPECT_EQ(errno, EINVAL);
+            ++refused;
+            continue;
+        }
+        struct stat status {};
+        EXPECT_EQ(fstat(descriptor, &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << "a pipe was opened at attempt " << attempt;
+        close(descriptor);
+        ++opened;
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
+}
+
 TEST_F(FileTest, AccessDeniedIsAClassOfItsOwn)
 {
     namespace fs = test::fs;
@@ -157,8 +196,12 @@ TEST_F(FileTest, AFileChannelSeeksAndReadAllGivesWhatIsThere)
     EXPECT_EQ(file->Handle(), -1);
     EXPECT_EQ(IKZFile::ReadAll(PathOf("file"), 6, true)->View(), "aXcdef");
 
-    // This one claims 4096 bytes and has a few.
-    EXPECT_THAT(IKZFile::ReadAll("/sys/devices/system/cpu/online"_kz, kMaxManifestSize)->View(), EndsWith("\n"));
+    // What a file says it holds counts for nothing, only what is read of it: this one claims 4096 bytes and has a few,
+    // and those of /proc claim none.
+    EXPECT_THAT(IKZFile::ReadAll("/sys/devices/system/cpu/online"_kz, kSmallLimit)->View(), EndsWith("\n"));
+    EXPECT_THAT(IKZFile::ReadAll("/proc/self/status"_kz, kSmallLimit)->View(), HasSubstr("\nPid:\t"));
+    EXPECT_THROWS(IKZFile::ReadAll("/proc/self/maps"_kz, 16), KZFileTooLarge,
+                  "File '/proc/self/maps' too large (size=17, limit=16)");
 }
 
 TEST_F(FileTest, SignalsCutNoLogLineShort)

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -43,6 +45,31 @@ TEST_F(BundleTest, LoadsTheFileThatIsThereNowAndEachOnceWhileItStaysLoaded)
     const std::optional<Bundle> again = Bundle::OpenLibrary(moved);
     ASSERT_EQ(NameOf(again), "first");
     EXPECT_EQ(again->Find<const char*()>("BundleName"), first->Find<const char*()>("BundleName"));
+
+    // The loader now knows the first by the names of two descriptors that are closed again, which the next file
+    // opened gets in turn.
+    const path third = folder / "third.so";
+    test::fs::copy_file(SECOND_BUNDLE, third);
+    EXPECT_EQ(NameOf(Bundle::OpenLibrary(third)), "second");
+}
+
+// Each is loaded by the name of a descriptor, and the numbers of descriptors are used again as soon as they are closed.
+TEST_F(BundleTest, ThreadsThatLoadAndUnloadAtOnceEachGetTheirOwnLibrary)
+{
+    constexpr int kThreads = 8;
+    std::vector<std::thread> threads;
+    for (int index = 0; index < kThreads; ++index) {
+        const path own = folder / ("library" + std::to_string(index) + ".so");
+        test::fs::copy_file(index % 2 ? SECOND_BUNDLE : FIRST_BUNDLE, own);
+        threads.emplace_back([own, expected = index % 2 ? "second" : "first"] {
+            for (int round = 0; round < 1000; ++round) {
+                const std::optional<Bundle> bundle = Bundle::OpenLibrary(own);
+                ASSERT_EQ(NameOf(bundle), expected) << own << " in round " << round;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 TEST_F(BundleTest, WhatIsNoRegularFileIsNotLoadedAndNotWaitedFor)

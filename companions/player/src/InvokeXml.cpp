@@ -32,7 +32,7 @@ private:
     {
         const QString name = m_reader.name().toString();
         if (name == "invoke" || name == "object" || name == "array") {
-            const std::optional<Nesting> inner = nesting.Inner();
+            const std::optional<Nesting> inner = nesting.InnerOrNothing();
             if (!inner) {
                 m_reader.raiseError("Values nested too deeply");
                 return {};

@@ -1,6 +1,5 @@
 #include "Stream.h"
 
-#include "io/FileLimits.h"
 #include "platform/Descriptor.h"
 
 #include <QFile>
@@ -22,14 +21,17 @@ namespace yole {
 
 namespace {
 
+// A movie's script text, which may bring whole libraries with it.
+constexpr qint64 kMaxScriptSize = qint64{64} << 20;
+
 // Only a regular file, as a pipe would hold the host up and a device might never end. Qt's own resources are files too.
-bool OpenRegularFile(QFile& file, const QString& path)
+bool OpenReadOnly(QFile& file, const QString& path)
 {
     if (path.startsWith(u':')) {
         file.setFileName(path);
         return file.open(QIODevice::ReadOnly);
     }
-    platform::Descriptor descriptor = platform::OpenRegularFile(QFile::encodeName(path).constData());
+    platform::Descriptor descriptor = platform::OpenRegularFileForReading(QFile::encodeName(path).constData());
     if (!descriptor || !file.open(descriptor.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return false;
     // The file closes it now.
@@ -41,11 +43,15 @@ bool OpenRegularFile(QFile& file, const QString& path)
 
 std::optional<QString> ReadTextFile(const QString& path)
 {
-    // One past the limit is refused as unreadable. Reading no further keeps out what grows meanwhile.
+    // One past the limit is refused as unreadable, also when it grows past it while it is read: one byte more than
+    // the limit is read to tell.
     QFile file;
-    if (!OpenRegularFile(file, path) || file.size() > kzfoundation::io::kMaxScriptSize)
+    if (!OpenReadOnly(file, path) || file.size() > kMaxScriptSize)
         return std::nullopt;
-    return QString::fromUtf8(file.read(kzfoundation::io::kMaxScriptSize));
+    const QByteArray bytes = file.read(kMaxScriptSize + 1);
+    if (bytes.size() > kMaxScriptSize)
+        return std::nullopt;
+    return QString::fromUtf8(bytes);
 }
 
 std::optional<QString> RequestTextFile(OrvlYOLEStageDelegateProtocol& delegate, const QString& path)

@@ -35,7 +35,7 @@ private:
 
 // A regular file opened for reading, as kzfoundation::system::OpenRegularFile opens one. None otherwise, with its
 // errno.
-inline Descriptor OpenRegularFile(const char* path)
+inline Descriptor OpenRegularFileForReading(const char* path)
 {
     return Descriptor(kzfoundation::system::OpenRegularFile(path, O_RDONLY));
 }

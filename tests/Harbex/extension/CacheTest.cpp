@@ -3,6 +3,7 @@
 #include "support/ChildProcess.h"
 #include "support/Wait.h"
 
+#include <endian.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,6 +240,25 @@ TEST_F(CacheTest, APipeInItsPlaceIsReplaced)
     EXPECT_THAT(ids, UnorderedElementsAre("a", "b"));
     EXPECT_THAT(m_host.Errors().back(), StartsWith("An error occurred while trying to persisting the cache file"));
     EXPECT_FALSE(fs::exists(draft));
+}
+
+// The cache is the library's own file, but anything may have taken its place.
+TEST_F(CacheTest, OneFarTooLargeIsRebuiltUnread)
+{
+    Install({.id = "a"});
+    // Sparse, and one text that fills it, which a reader without a limit would take whole.
+    constexpr uint32_t kSize = 128 << 20;
+    const uint32_t start[] = {htobe32(4), htobe32(kSize - 2 * sizeof(uint32_t))};
+    test::WriteFile(CacheFile(), std::string(reinterpret_cast<const char*>(start), sizeof start));
+    fs::resize_file(CacheFile(), kSize);
+
+    const int64_t before = test::BytesReadSoFar();
+    EXPECT_THAT(Start(), ElementsAre("a"));
+    EXPECT_LT(test::BytesReadSoFar() - before, 1 << 20);
+    EXPECT_THAT(m_host.Errors(),
+                ElementsAre(testing::AllOf(StartsWith("An error occurred while trying to read the cache file at"),
+                                           HasSubstr("too large (size=134217728, limit=67108864)"))));
+    EXPECT_LT(fs::file_size(CacheFile()), 1 << 20);
 }
 
 // Thousands of caches are written, and on a disk each would wait for its flush.

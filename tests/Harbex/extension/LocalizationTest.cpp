@@ -64,6 +64,31 @@ TEST_F(LocalizationTest, KeepsAFileOnceItCouldBeRead)
     EXPECT_EQ(service->GetLocalizedNumber(path, "none"_kz, IKZNumber::Create(7))->IntValue(), 7);
 }
 
+// The size that a file has when it is opened bounds nothing: another process may go on writing to it meanwhile.
+TEST_F(LocalizationTest, AFileThatGrowsWhileItIsReadIsReadNoFurtherThanItsLimit)
+{
+    Start();
+    auto* service = m_host.Get<services::harbex::ILocalizationService>();
+    const fs::path file = m_host.root.Path() / "messages.properties";
+    std::string text;
+    for (int line = 0; text.size() < size_t{services::harbex::kMaxPropertiesSize} * 3 / 4; ++line)
+        text += "key" + std::to_string(line) + "=" + std::string(100, 'v') + "\n";
+    test::WriteFile(file, text + "last=");
+
+    const int64_t before = test::BytesReadSoFar();
+    test::FileGrower grower(file, std::string(1 << 20, 'x'), int64_t{32} << 20);
+    IKZMap* properties = service->GetLocalizedStrings(String(file));
+    const int64_t read = test::BytesReadSoFar() - before;
+    grower.Stop();
+
+    // The 4 MiB that a properties file may hold, and a little for what the test reads itself.
+    EXPECT_LE(read, 5 << 20);
+    // Whether it is refused or read as it was then depends on when it grew.
+    if (properties->Count() > 0) {
+        EXPECT_EQ(Text(service->GetLocalizedString(String(file), "key0"_kz, nullptr)), std::string(100, 'v'));
+    }
+}
+
 TEST_F(LocalizationTest, TheCommandAnswersAnExtensionsTexts)
 {
     test::WriteFile(Install({.id = "a"}) / "locale/en_US/messages.properties", "key=text");

@@ -1,6 +1,7 @@
 #include "ExtensionTest.h"
 
 #include "extension/IExtensionManifestFactory.h"
+#include "extension/ILocalizationService.h"
 #include "extension/ManifestFilters.h"
 #include "support/ChildProcess.h"
 
@@ -175,12 +176,13 @@ TEST_F(RegistryTest, AFilePastItsLimitIsRefusedUnreadAndCostsOnlyItself)
     const std::string size = std::to_string(kMaxManifestSize + 1);
 
     EXPECT_THAT(Start(), UnorderedElementsAre("a", "texts"));
-    EXPECT_THAT(m_host.Errors(),
-                UnorderedElementsAre("An error occurred while trying to access the extensions manifest '" +
-                                         manifest.string() + "': File '" + manifest.string() + "' too large (size=" +
-                                         size + ", limit=" + std::to_string(kMaxManifestSize) + ")",
-                                     "Localization file " + texts.string() + " was left unread: its " + size +
-                                         " bytes are more than " + std::to_string(kMaxPropertiesSize)));
+    EXPECT_THAT(
+        m_host.Errors(),
+        UnorderedElementsAre("An error occurred while trying to access the extensions manifest '" + manifest.string() +
+                                 "': File '" + manifest.string() + "' too large (size=" + size +
+                                 ", limit=" + std::to_string(kMaxManifestSize) + ")",
+                             "Localization file " + texts.string() + " was left unread: its " + size +
+                                 " bytes are more than " + std::to_string(services::harbex::kMaxPropertiesSize)));
     const Texts cold = m_host.calls;
     EXPECT_THAT(Start(), UnorderedElementsAre("a", "texts"));
     EXPECT_EQ(m_host.calls, cold);

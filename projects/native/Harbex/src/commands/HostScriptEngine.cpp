@@ -7,6 +7,9 @@
 namespace vora::commands {
 namespace {
 
+// A host script may bring whole libraries with it.
+constexpr int64_t kMaxScriptSize = int64_t{64} << 20;
+
 std::string FolderOf(const std::string& path)
 {
     return ToUTF8(IKZFile::DirName(IKZString::Create(path)));

@@ -14,7 +14,6 @@
 #include "data/IKZSet.h"
 #include "data/IKZString.h"
 #include "data/IKZStringAppender.h"
-#include "io/FileLimits.h"
 #include "io/IKZChannel.h"
 #include "io/IKZFile.h"
 #include "io/IKZSerializer.h"
@@ -74,16 +73,14 @@ using kzfoundation::data::ToUTF8;
 using kzfoundation::io::IKZBufferedReader;
 using kzfoundation::io::IKZBufferedWriter;
 using kzfoundation::io::IKZChannel;
+using kzfoundation::io::IKZDataReader;
 using kzfoundation::io::IKZFile;
 using kzfoundation::io::IKZFileChannel;
 using kzfoundation::io::IKZSerializer;
 using kzfoundation::io::IKZTextReader;
-using kzfoundation::io::kMaxManifestListSize;
-using kzfoundation::io::kMaxManifestSize;
-using kzfoundation::io::kMaxPropertiesSize;
-using kzfoundation::io::kMaxScriptSize;
 using kzfoundation::io::KZEndOfFile;
 using kzfoundation::io::KZFileNotFound;
+using kzfoundation::io::KZFileTooLarge;
 
 using kzfoundation::system::IKZEnvironment;
 using kzfoundation::system::KZSysError;

@@ -9,6 +9,8 @@ namespace vora::extension {
 namespace {
 
 constexpr int kBufferSize = 8192;
+// Far above what the records of every manifest found come to. One that is larger is read as damaged, and so made again.
+constexpr int64_t kMaxCacheSize = int64_t{64} << 20;
 
 IKZString* const kFormatVersion = "1.0.0"_kz;
 
@@ -272,7 +274,7 @@ IKZList* ExtensionManifestSerializer::DeserializeFromFile(IKZString* path)
 {
     if (!IKZFile::Exists(path))
         KZIllegalArgument::Throw("File '%@' does not exist", path);
-    return Deserialize(IKZFileChannel::Open(path, IKZFileChannel::kRead | IKZFileChannel::kRegularOnly));
+    return Deserialize(IKZDataReader::Create(IKZFile::ReadAll(path, kMaxCacheSize)));
 }
 
 void ExtensionManifestSerializer::Serialize(IKZList* manifests, IKZChannel* channel)

@@ -5,6 +5,9 @@
 
 namespace vora::extension {
 
+// The most of an extension's manifest that is read, far above what a sound one holds.
+inline constexpr int64_t kMaxManifestSize = int64_t{4} << 20;
+
 // Reads manifests of every format version. Whatever goes wrong is logged and answered with an invalid manifest.
 class IExtensionManifestFactory {
 public:

@@ -4,6 +4,9 @@
 
 namespace vora::services::harbex {
 
+// The most of a properties file that is read. One that holds more is taken for no file at all.
+inline constexpr int64_t kMaxPropertiesSize = int64_t{4} << 20;
+
 // Looks texts up in properties files, each of which is read once. A file that cannot be read throws.
 class ILocalizationService : public IService {
 public:

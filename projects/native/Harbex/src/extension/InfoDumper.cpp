@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "core/Preferences.h"
 #include "core/VersionString.h"
+#include "extension/IExtensionManifestFactory.h"
 #include "extension/IExtensionRegistry.h"
 #include "host/IEnvironment.h"
 #include "ui/stagemanager/IStageManagerRegistry.h"
@@ -15,9 +16,13 @@ namespace vora::services::infodumper {
 
 namespace {
 
+using extension::kMaxManifestSize;
 using host::IEnvironment;
 using stagemanager::IStageManagerBundle;
 using stagemanager::IStageManagerRegistry;
+
+// All the manifests that the report lists, together, however many extensions there are.
+constexpr int64_t kMaxManifestListSize = int64_t{64} << 20;
 
 constexpr int kApiVersion = 4;
 constexpr size_t kSeparatorLength = 60;
@@ -111,7 +116,6 @@ private:
 
     void AppendManifest(IKZString* path)
     {
-        // The list as a whole is bounded too, however many extensions there are.
         const int64_t room = kMaxManifestListSize - static_cast<int64_t>(m_text.size());
         try {
             m_text +=

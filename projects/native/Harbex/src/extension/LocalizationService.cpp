@@ -9,17 +9,25 @@ namespace vora::services::harbex {
 
 namespace {
 
+// One that is far too large is taken for no file at all, so that the extension keeps its own texts.
+IKZData* ReadPropertyFile(IKZString* path)
+{
+    try {
+        return IKZFile::ReadAll(path, kMaxPropertiesSize);
+    } catch (const KZFileTooLarge& error) {
+        LogError("Localization file %@ was left unread: its %lld bytes are more than %lld", path, error.Size(),
+                 kMaxPropertiesSize);
+        return nullptr;
+    }
+}
+
 KZRef<IKZMap> LoadPropertyFile(IKZString* path)
 {
     AutoReleasePoolScope pool;
-    IKZFileChannel* file = IKZFileChannel::OpenForReading(path);
-    // One that is far too large is taken for no file at all, so that the extension keeps its own texts.
-    if (const int64_t size = file->Size(); size > kMaxPropertiesSize) {
-        LogError("Localization file %@ was left unread: its %lld bytes are more than %lld", path, size,
-                 kMaxPropertiesSize);
+    IKZData* bytes = ReadPropertyFile(path);
+    if (!bytes)
         return IKZMap::Create({});
-    }
-    KZRef<IKZMap> properties = PropertyParser::ParseFile(file);
+    KZRef<IKZMap> properties = PropertyParser::ParseFile(IKZDataReader::Create(bytes));
     LogInfo("Localization file for %@ was read", path);
     return properties;
 }

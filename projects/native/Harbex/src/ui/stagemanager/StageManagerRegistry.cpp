@@ -12,6 +12,9 @@ namespace {
 using extension::IVersion;
 using xml::IXPathNode;
 
+// Far above what the stage manager's manifest holds, which names a few movies.
+constexpr int64_t kMaxStageManagerManifestSize = int64_t{4} << 20;
+
 class StageManagerBundle final : public IStageManagerBundle {
 public:
     StageManagerBundle(IVersion* version, IKZString* releasePath, IKZString* debugPath)
@@ -73,7 +76,8 @@ void AddBundle(IKZString* manifestPath, IXPathNode* element, IKZMutableList* bun
 
 IKZList* ReadBundleElements(IKZString* manifestPath)
 {
-    const auto content = harbex::util::ResourceUtility::CopyData(IKZFile::ReadAll(manifestPath, kMaxManifestSize));
+    const auto content =
+        harbex::util::ResourceUtility::CopyData(IKZFile::ReadAll(manifestPath, kMaxStageManagerManifestSize));
     xml::IXPathEvaluator* document =
         xml::XPathException::AssertValid(xml::IXPathEvaluator::Evaluator(content.get()),
                                          IKZString::Format("The StageManagerManifest at %@ is invalid", manifestPath));
