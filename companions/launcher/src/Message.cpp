@@ -1,8 +1,25 @@
 #include "Message.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace launcher {
+namespace {
+
+// Grows a text by an eighth at a time rather than doubling it, so that the memory it takes stays close to what it holds
+// and a total of what senders hold is a total of what they sent.
+void Append(std::string& field, std::string_view piece)
+{
+    if (field.size() + piece.size() > field.capacity()) {
+        std::string grown;
+        grown.reserve(field.size() + std::max(piece.size(), field.size() / 8));
+        grown.append(field);
+        field = std::move(grown);
+    }
+    field.append(piece);
+}
+
+} // namespace
 
 std::string Encode(const Message& message)
 {
@@ -26,7 +43,7 @@ std::vector<Message> Decoder::Feed(std::string_view bytes)
             m_message = {};
             break;
         }
-        m_message[m_field].append(piece);
+        Append(m_message[m_field], piece);
         bytes.remove_prefix(piece.size() + ends);
         if (ends && ++m_field == kFieldCount) {
             complete.push_back(std::exchange(m_message, {}));
@@ -39,6 +56,8 @@ std::vector<Message> Decoder::Feed(std::string_view bytes)
 size_t Decoder::Holding() const
 {
     size_t holding = 0;
+    if (!IsUnfinished())
+        return holding;
     for (const std::string& field : m_message)
         holding += field.capacity();
     return holding;

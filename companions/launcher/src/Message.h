@@ -27,6 +27,8 @@ public:
     // Whether the stream ran on past the largest message without completing it, as no sender's does. What is kept of
     // that message is let go.
     bool IsBroken() const { return m_isBroken; }
+    // Whether part of a message has come and the rest has not.
+    bool IsUnfinished() const { return m_size > 0; }
     // The memory that the unfinished message takes.
     size_t Holding() const;
 
