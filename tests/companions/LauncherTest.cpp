@@ -341,13 +341,15 @@ TEST_F(LauncherTest, AFloodOfSmallEventsWaitsInTheSenderWhileTheHostIsBusyAndThe
     m_holding = true;
     ASSERT_EQ(Register().code, 0);
     const long before = HeapInUse();
-    constexpr int kEvents = 2'000'000;
+    // Several times what the backlog takes, and few enough that a build with the thread sanitizer sends them in time.
+    constexpr int kEvents = 300'000;
     auto flooder = std::make_unique<Process>(Arguments{LAUNCHER_PEER, "flooder", "flood", std::to_string(kEvents)});
     ASSERT_TRUE(flooder->WaitForOutput("sent"));
 
     // A busy host gives nothing back. The wait only gives the fault room to show; it is no measure of speed.
     EXPECT_FALSE(WaitUntil([&] { return Held() == kEvents; }, std::chrono::seconds(2)));
-    EXPECT_LT(HeapInUse() - before, 256 << 20);
+    // The backlog's 32 MiB of records, and the list that holds them.
+    EXPECT_LT(HeapInUse() - before, 48 << 20);
 
     GiveBack();
     Texts expected;

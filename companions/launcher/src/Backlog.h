@@ -12,8 +12,9 @@ namespace launcher {
 // outboxes.
 class Backlog {
 public:
-    // The most that the events waiting in the receivers may hold before the bus stops reading.
-    static constexpr size_t kMostHeld = 64 << 20;
+    // The most that the records of the events waiting in the receivers may hold before the bus stops reading. A host
+    // keeps a copy of each beside its record, about as large, so it holds twice this.
+    static constexpr size_t kMostHeld = 32 << 20;
 
     // One event's part, until the receiver gives the event back: the memory that the receiver's record of it takes.
     class Share {

@@ -238,9 +238,10 @@ TEST_F(EventManagerTest, AFloodFromAnotherHostWaitsThereWhileTheMainThreadIsBusy
     constexpr int kEvents = 1'000'000;
     test::Process flooder({LAUNCHER_PEER, "flooder", "flood", std::to_string(kEvents)});
     ASSERT_TRUE(WaitWithoutTheMainLoop([&] { return flooder.Output().find("sent") != std::string::npos; }));
-    // The wait only gives the fault room to show; it is no measure of speed.
+    // The wait only gives the fault room to show; it is no measure of speed. The launcher's records of 32 MiB and the
+    // host's copies of them stay within this.
     EXPECT_FALSE(
-        WaitWithoutTheMainLoop([&] { return test::HeapInUse() - before > (128 << 20); }, std::chrono::seconds(3)));
+        WaitWithoutTheMainLoop([&] { return test::HeapInUse() - before > (96 << 20); }, std::chrono::seconds(3)));
 
     ASSERT_TRUE(test::WaitUntil([&] { return heard.size() >= kEvents; }));
     std::vector<std::string> expected;
