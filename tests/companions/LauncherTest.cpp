@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
+#include <thread>
 
 namespace {
 
@@ -260,7 +261,15 @@ TEST_F(LauncherTest, ManyPeersThatStallInTheMiddleOfAnEventHoldNoMoreThanAFewEve
     // them, so each is given what it takes within a second.
     const std::string field(1 << 20, 'x');
     std::vector<platform::Descriptor> stalled;
+    // The first then sends a trickle, which finishes nothing either.
+    std::jthread trickle;
     for (int peer = 0; peer < 12; ++peer) {
+        if (peer == 1) {
+            trickle = std::jthread([socket = stalled.front().Get()](const std::stop_token& stop) {
+                for (; !stop.stop_requested(); std::this_thread::sleep_for(std::chrono::milliseconds(100)))
+                    send(socket, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            });
+        }
         stalled.push_back(ConnectTo(*listener));
         pollfd writable{stalled.back().Get(), POLLOUT};
         for (size_t sent = 0; sent < 40 * field.size() && poll(&writable, 1, 1000) > 0;) {

@@ -112,18 +112,27 @@ EventBus::Watched EventBus::SocketsToWatch()
 }
 
 // A host that has not caught up yet is read no further. Otherwise all senders are read while the unfinished messages
-// leave room, and past that only the sender of the oldest one, so that those under way finish one by one and the
-// others' data waits with them. A sender that is not read is kept waiting, which is no silence of its own.
+// leave room, and past that only the sender of the oldest one, whose turn it is, so that those under way finish one by
+// one and the others' data waits with them.
 std::vector<EventBus::Inboxes::iterator> EventBus::ToRead()
 {
     std::vector<Inboxes::iterator> toRead;
-    const bool isFull = IsFullOfUnfinished();
-    for (auto each = m_inboxes.begin(); each != m_inboxes.end(); ++each) {
-        if (!m_backlog->IsFull() && (!isFull || (toRead.empty() && each->decoder.IsUnfinished())))
-            toRead.push_back(each);
-        else
-            each->heardAt = Clock::now();
+    // Nobody's turn runs out while the host keeps everybody waiting.
+    if (m_backlog->IsFull()) {
+        m_turn = nullptr;
+        return toRead;
     }
+    if (!IsFullOfUnfinished()) {
+        m_turn = nullptr;
+        for (auto each = m_inboxes.begin(); each != m_inboxes.end(); ++each)
+            toRead.push_back(each);
+        return toRead;
+    }
+    const auto oldest =
+        std::ranges::find_if(m_inboxes, [](const Inbox& inbox) { return inbox.decoder.IsUnfinished(); });
+    if (std::exchange(m_turn, &*oldest) != &*oldest)
+        oldest->turnFrom = Clock::now();
+    toRead.push_back(oldest);
     return toRead;
 }
 
@@ -179,7 +188,7 @@ void EventBus::DropFromTheLargestHolder()
         if (each->sender == largest && (quietest == m_inboxes.end() || each->heardAt < quietest->heardAt))
             quietest = each;
     }
-    m_inboxes.erase(quietest);
+    Drop(quietest);
 }
 
 void EventBus::ReceiveAll(const Watched& watched)
@@ -191,7 +200,7 @@ void EventBus::ReceiveAll(const Watched& watched)
         watched.sockets.data() + watched.sockets.size() - watched.inboxes.size() - watched.outboxes.size();
     for (const Inboxes::iterator inbox : watched.inboxes) {
         if ((answer++)->revents && heard.insert(inbox->sender).second && !m_backlog->IsFull() && !Receive(*inbox))
-            m_inboxes.erase(inbox);
+            Drop(inbox);
     }
     DropTheStalled();
     if (m_inboxes.size() < kMostConnectionsIn / 2)
@@ -221,20 +230,22 @@ bool EventBus::Receive(Inbox& inbox)
     return false;
 }
 
-// Silence costs the others something only while they wait for the oldest unfinished message, and then only its sender
-// is let go.
+// A sender that finishes nothing costs the others something only while they wait for it, and then only it is let go.
 void EventBus::DropTheStalled()
 {
-    while (IsFullOfUnfinished()) {
-        const auto oldest =
-            std::ranges::find_if(m_inboxes, [](const Inbox& inbox) { return inbox.decoder.IsUnfinished(); });
-        if (Clock::now() - oldest->heardAt < kMostSilence)
-            return;
-        kzfoundation::util::LogWarn(
-            "Dropped a process that left an event unfinished for %d seconds while others waited",
-            int(kMostSilence.count()));
-        m_inboxes.erase(oldest);
-    }
+    const auto turn = std::ranges::find_if(m_inboxes, [this](const Inbox& inbox) { return &inbox == m_turn; });
+    if (turn == m_inboxes.end() || !turn->decoder.IsUnfinished() || Clock::now() - turn->turnFrom < kMostTurn)
+        return;
+    kzfoundation::util::LogWarn("Dropped a process that left an event unfinished for %d seconds while others waited",
+                                int(kMostTurn.count()));
+    Drop(turn);
+}
+
+void EventBus::Drop(Inboxes::iterator inbox)
+{
+    if (&*inbox == m_turn)
+        m_turn = nullptr;
+    m_inboxes.erase(inbox);
 }
 
 void EventBus::FlushOutboxes(const Watched& watched)

@@ -35,9 +35,9 @@ public:
     // The most that unfinished messages may hold, from all senders together. Once they hold half of it, only the
     // oldest unfinished one is read on, and the other senders wait with what they have still to send.
     static constexpr size_t kMostUnfinished = 4 * kLargestMessage;
-    // How long the sender of that oldest unfinished message may send nothing before it is dropped, so that the others
-    // may go on.
-    static constexpr std::chrono::seconds kMostSilence{3};
+    // How long the sender of that oldest unfinished message has to finish it, once the others wait for it, before it is
+    // dropped so that they may go on. A sender that stalls and one that sends a trickle alike finish nothing.
+    static constexpr std::chrono::seconds kMostTurn{5};
     // How long a receiver that takes nothing is passed over.
     static constexpr std::chrono::seconds kPassOverTime{30};
 
@@ -56,8 +56,10 @@ private:
         Descriptor socket;
         pid_t sender = 0;
         Decoder decoder;
-        // When it was accepted, last sent something, or was last kept waiting.
+        // When it was accepted or last sent something.
         Clock::time_point heardAt = Clock::now();
+        // When the others began to wait for its unfinished message.
+        Clock::time_point turnFrom;
     };
     using Inboxes = std::list<Inbox>;
     // What poll answers for, in the order of its list.
@@ -78,6 +80,7 @@ private:
     void ReceiveAll(const Watched& watched);
     bool Receive(Inbox& inbox);
     void DropTheStalled();
+    void Drop(Inboxes::iterator inbox);
     void FlushOutboxes(const Watched& watched);
     bool LetGoOfOne();
     void Wake();
@@ -94,6 +97,8 @@ private:
 
     // Only the thread uses these, the inboxes in the order they were accepted.
     Inboxes m_inboxes;
+    // The sender whose unfinished message the others wait for, if any.
+    const Inbox* m_turn = nullptr;
     bool m_cannotAccept = false;
     bool m_isCrowded = false;
 
