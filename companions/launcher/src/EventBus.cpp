@@ -146,7 +146,7 @@ bool EventBus::IsFullOfUnfinished() const
 }
 
 // No socket tells when a receiver has stalled, when a connection has been idle long enough, when descriptors are to be
-// had again, or when a sender that others wait for has been silent too long.
+// had again, or when the turn of a sender that others wait for has run out.
 int EventBus::Timeout()
 {
     constexpr int kRetryMilliseconds = 100;
