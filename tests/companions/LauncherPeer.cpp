@@ -2,10 +2,18 @@
 // "heap" of its input with the bytes that it has allocated.
 // Given a size as well, or a type and data, it only sends one such event and leaves at once. Given "flood" and a
 // count, it sends that many events, numbered, says "sent", and leaves once its input ends.
+// Given "send" and a size, it makes an event of that size, says "ready", sends it once a line comes, says "sent" with
+// the status, and leaves once its input ends.
+// Given "hog", a folder, a socket's name and a count of seconds, it connects to that socket as fast as it can and holds
+// the connections for that long, then says "done".
 #include "launcher/Launcher.h"
+#include "platform/SocketFolder.h"
 #include "support/HeapInUse.h"
 
+#include <chrono>
+#include <deque>
 #include <iostream>
+#include <limits>
 #include <string>
 
 namespace {
@@ -25,6 +33,23 @@ void OnEvent(void* name, EventData_* event)
     FreeEventData(event);
 }
 
+void Hog(const std::string& folder, const std::string& name, std::chrono::seconds time)
+{
+    // Fewer than a process may open, so that it keeps connecting rather than failing for want of descriptors.
+    constexpr size_t kMostHeld = 800;
+    const std::optional sockets = platform::SocketFolder::Open(folder);
+    std::deque<platform::Descriptor> held;
+    for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;) {
+        platform::Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        if (sockets->Connect(socket, name) != 0)
+            continue;
+        held.push_back(std::move(socket));
+        if (held.size() > kMostHeld)
+            held.pop_front();
+    }
+    std::cout << "done" << std::endl;
+}
+
 } // namespace
 
 int main(int count, char** arguments)
@@ -34,6 +59,18 @@ int main(int count, char** arguments)
             Send("flood", arguments[1], std::to_string(index).c_str());
         std::cout << "sent" << std::endl;
         std::cin.get();
+    } else if (count > 3 && arguments[2] == std::string("send")) {
+        const std::string data(std::stoul(arguments[3]), 'x');
+        std::cout << "ready" << std::endl;
+        std::cin.get();
+        const EventData_ event{.type = "pong", .appId = arguments[1], .data = data.c_str()};
+        Status_ status{};
+        DispatchEvent("peer", &event, &status);
+        FreeStatusData(&status);
+        std::cout << "sent " << status.code << std::endl;
+        std::cin.ignore(std::numeric_limits<std::streamsize>::max());
+    } else if (count > 5 && arguments[2] == std::string("hog")) {
+        Hog(arguments[3], arguments[4], std::chrono::seconds(std::stoi(arguments[5])));
     } else if (count > 3) {
         Send(arguments[2], arguments[1], arguments[3]);
     } else if (count > 2) {

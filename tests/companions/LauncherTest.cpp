@@ -10,6 +10,8 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <poll.h>
+#include <thread>
 
 namespace {
 
@@ -47,20 +49,30 @@ protected:
         return peer;
     }
 
-    // Whether exactly these texts came from the sender, in this order.
-    bool Hears(const std::string& sender, const Texts& expected)
+    // Whether exactly these texts came from the sender, in this order, within the time.
+    bool Hears(const std::string& sender, const Texts& expected, std::chrono::milliseconds limit = kPatience)
     {
         const auto heard = [&] {
             const std::lock_guard lock(m_mutex);
             return m_heard[sender].size();
         };
-        if (!WaitUntil([&] { return heard() >= expected.size(); }))
+        if (!WaitUntil([&] { return heard() >= expected.size(); }, limit))
             return false;
         const std::lock_guard lock(m_mutex);
         return m_heard[sender] == expected;
     }
 
     fs::path SocketFolder() const { return m_root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events"; }
+
+    std::string SocketNameOf(const Process& peer) const
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(SocketFolder())) {
+            if (const std::string name = entry.path().filename(); name.starts_with(std::to_string(peer.Id()) + "-"))
+                return name;
+        }
+        ADD_FAILURE() << "no socket of " << peer.Id();
+        return "";
+    }
 
     // A connection to the peer's socket, over which the test may send whatever it likes.
     platform::Descriptor ConnectTo(const Process& peer) const
@@ -245,18 +257,92 @@ TEST_F(LauncherTest, ManyPeersThatStallInTheMiddleOfAnEventHoldNoMoreThanAFewEve
     const auto listener = StartPeer("listener");
     const long before = HeapOf(*listener);
 
-    // Each under the largest event, and together many times over it.
+    // Each under the largest event, and together many times over it. Past the total the listener reads no more from
+    // them, so each is given what it takes within a second.
     const std::string field(1 << 20, 'x');
     std::vector<platform::Descriptor> stalled;
+    // The first then sends a trickle, which finishes nothing either.
+    std::jthread trickle;
     for (int peer = 0; peer < 12; ++peer) {
+        if (peer == 1) {
+            trickle = std::jthread([socket = stalled.front().Get()](const std::stop_token& stop) {
+                for (; !stop.stop_requested(); std::this_thread::sleep_for(std::chrono::milliseconds(100)))
+                    send(socket, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            });
+        }
         stalled.push_back(ConnectTo(*listener));
-        for (int sent = 0; sent < 40 && send(stalled.back().Get(), field.data(), field.size(), MSG_NOSIGNAL) > 0;)
-            ++sent;
+        pollfd writable{stalled.back().Get(), POLLOUT};
+        for (size_t sent = 0; sent < 40 * field.size() && poll(&writable, 1, 1000) > 0;) {
+            const ssize_t count =
+                send(writable.fd, field.data(), field.size() - sent % field.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (count < 0 && errno != EAGAIN)
+                break;
+            sent += std::max<ssize_t>(count, 0);
+        }
     }
     ASSERT_EQ(Ping("x"), 0);
     EXPECT_TRUE(Hears("listener", {"x"}));
-    EXPECT_LT(HeapOf(*listener) - before, 384 << 20);
-    EXPECT_TRUE(listener->WaitForOutput("WARN"));
+    // Past half the total of 256 MiB only the oldest is read on, and dropped once it is silent for long.
+    EXPECT_LT(HeapOf(*listener) - before, 192 << 20);
+    EXPECT_TRUE(listener->WaitForOutput("Dropped a process that left an event unfinished"));
+    // The dropped sender is told by its connection's end.
+    EXPECT_TRUE(std::ranges::any_of(stalled, [](const platform::Descriptor& socket) {
+        char byte;
+        const ssize_t count = recv(socket.Get(), &byte, 1, MSG_DONTWAIT);
+        return count == 0 || (count < 0 && errno == ECONNRESET);
+    }));
+}
+
+TEST_F(LauncherTest, SoundPeersThatSendMoreThanTheUnfinishedTotalAtTheSameMomentAreAllHeard)
+{
+    ASSERT_EQ(Register().code, 0);
+    constexpr size_t kSize = 60 << 20;
+    std::vector<std::unique_ptr<Process>> senders;
+    for (int index = 0; index < 6; ++index) {
+        senders.push_back(std::make_unique<Process>(
+            Arguments{LAUNCHER_PEER, "sender-" + std::to_string(index), "send", std::to_string(kSize)}));
+    }
+    for (const auto& sender : senders)
+        ASSERT_TRUE(sender->WaitForOutput("ready"));
+    for (const auto& sender : senders)
+        sender->Send("go\n");
+
+    const std::string expected(kSize, 'x');
+    for (int index = 0; index < 6; ++index)
+        EXPECT_TRUE(Hears("sender-" + std::to_string(index), {expected})) << index;
+    for (const auto& sender : senders) {
+        EXPECT_TRUE(sender->WaitForOutput("sent 0"));
+        EXPECT_THAT(sender->Output(), testing::Not(testing::HasSubstr("WARN")));
+    }
+}
+
+TEST_F(LauncherTest, AHostKeepsItsPlaceWhileOtherProcessesFloodTheSocketWithConnections)
+{
+    ASSERT_EQ(Register().code, 0);
+    const auto listener = StartPeer("listener");
+    const fs::path listenerDescriptors = "/proc/" + std::to_string(listener->Id()) + "/fd";
+    std::vector<std::unique_ptr<Process>> hogs;
+    for (int index = 0; index < 3; ++index)
+        hogs.push_back(std::make_unique<Process>(
+            Arguments{LAUNCHER_PEER, "hog", "hog", SocketFolder(), SocketNameOf(*listener), "8"}));
+    ASSERT_TRUE(WaitUntil([&] { return CountEntries(listenerDescriptors) > 200; }));
+
+    // A ticker that is heard at once, for as long as the flood lasts. Between its ticks the host's connection is
+    // quieter than the newest of the flood.
+    Texts sent;
+    for (auto tick = std::chrono::steady_clock::now(); !hogs.front()->HasEnded();
+         tick += std::chrono::milliseconds(500)) {
+        ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() >= tick; }));
+        sent.push_back(std::to_string(sent.size()));
+        ASSERT_EQ(Ping(sent.back()), 0);
+        ASSERT_TRUE(Hears("listener", sent, std::chrono::seconds(3))) << "tick " << sent.size();
+    }
+    EXPECT_GE(sent.size(), 8u) << "the flood ended early";
+    for (const auto& hog : hogs)
+        EXPECT_TRUE(hog->WaitForOutput("done"));
+    sent.push_back("after");
+    ASSERT_EQ(Ping(sent.back()), 0);
+    EXPECT_TRUE(Hears("listener", sent, std::chrono::seconds(5)));
 }
 
 TEST_F(LauncherTest, AFloodOfSmallEventsWaitsInTheSenderWhileTheHostIsBusyAndThenArrivesWhole)
@@ -264,13 +350,15 @@ TEST_F(LauncherTest, AFloodOfSmallEventsWaitsInTheSenderWhileTheHostIsBusyAndThe
     m_holding = true;
     ASSERT_EQ(Register().code, 0);
     const long before = HeapInUse();
-    constexpr int kEvents = 2'000'000;
+    // Several times what the backlog takes, and few enough that a build with the thread sanitizer sends them in time.
+    constexpr int kEvents = 300'000;
     auto flooder = std::make_unique<Process>(Arguments{LAUNCHER_PEER, "flooder", "flood", std::to_string(kEvents)});
     ASSERT_TRUE(flooder->WaitForOutput("sent"));
 
     // A busy host gives nothing back. The wait only gives the fault room to show; it is no measure of speed.
     EXPECT_FALSE(WaitUntil([&] { return Held() == kEvents; }, std::chrono::seconds(2)));
-    EXPECT_LT(HeapInUse() - before, 256 << 20);
+    // The backlog's 32 MiB of records, and the list that holds them.
+    EXPECT_LT(HeapInUse() - before, 48 << 20);
 
     GiveBack();
     Texts expected;

@@ -5,22 +5,8 @@
 #include <sys/eventfd.h>
 
 namespace launcher {
-namespace {
 
-// The texts are held twice, in the record and in the host's copy of it, beside both records and the host's queue.
-size_t CostOf(const Message& message)
-{
-    constexpr size_t kRecords = 1024;
-    size_t cost = kRecords;
-    for (const std::string& field : message)
-        cost += 2 * field.size();
-    return cost;
-}
-
-} // namespace
-
-Backlog::Share::Share(std::shared_ptr<Backlog> backlog, const Message& message)
-    : m_backlog(std::move(backlog)), m_cost(CostOf(message))
+Backlog::Share::Share(std::shared_ptr<Backlog> backlog, size_t bytes) : m_backlog(std::move(backlog)), m_cost(bytes)
 {
     m_backlog->m_held += m_cost;
 }

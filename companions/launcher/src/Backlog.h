@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Message.h"
 #include "platform/Descriptor.h"
 
 #include <atomic>
@@ -13,13 +12,14 @@ namespace launcher {
 // outboxes.
 class Backlog {
 public:
-    // The most that the events waiting in the receivers may hold before the bus stops reading.
-    static constexpr size_t kMostHeld = 64 << 20;
+    // The most that the records of the events waiting in the receivers may hold before the bus stops reading. A host
+    // keeps a copy of each beside its record, about as large, so it holds twice this.
+    static constexpr size_t kMostHeld = 32 << 20;
 
-    // One event's part, until the receiver gives the event back.
+    // One event's part, until the receiver gives the event back: the memory that the receiver's record of it takes.
     class Share {
     public:
-        Share(std::shared_ptr<Backlog> backlog, const Message& message);
+        Share(std::shared_ptr<Backlog> backlog, size_t bytes);
         ~Share();
         Share(Share&& other) noexcept = default;
         Share& operator=(Share&&) = delete;

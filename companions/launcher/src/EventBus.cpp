@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace launcher {
 namespace {
 
-// The same words whether the sender's one event or all that the senders hold unfinished are too much.
-void WarnOfDrop()
+void WarnOfTooLarge()
 {
     kzfoundation::util::LogWarn("Dropped a process that sent an event of more than %d bytes", kLargestMessage);
 }
@@ -76,9 +76,8 @@ void EventBus::Run()
         eventfd_read(m_wakeUp.Get(), &count);
         m_backlog->Acknowledge();
 
-        Note(watched);
         FlushOutboxes(watched);
-        ReceiveAll();
+        ReceiveAll(watched);
         Accept();
     }
 }
@@ -98,12 +97,9 @@ EventBus::Watched EventBus::SocketsToWatch()
     Watched watched{{{m_wakeUp.Get(), POLLIN}, {m_backlog->WakeUp(), POLLIN}}};
     if (!m_cannotAccept)
         watched.sockets.push_back({m_rendezvous.Listener(), POLLIN});
-    // A host that has not caught up yet is read no further.
-    if (!m_backlog->IsFull()) {
-        for (Inbox& inbox : m_inboxes) {
-            watched.sockets.push_back({inbox.socket.Get(), POLLIN});
-            watched.inboxes.push_back(&inbox);
-        }
+    for (const Inboxes::iterator inbox : ToRead()) {
+        watched.sockets.push_back({inbox->socket.Get(), POLLIN});
+        watched.inboxes.push_back(inbox);
     }
     const std::lock_guard lock(m_mutex);
     for (auto each = m_outboxes.begin(); each != m_outboxes.end(); ++each) {
@@ -115,23 +111,47 @@ EventBus::Watched EventBus::SocketsToWatch()
     return watched;
 }
 
-void EventBus::Note(const Watched& watched)
+// A host that has not caught up yet is read no further. Otherwise all senders are read while the unfinished messages
+// leave room, and past that only the sender of the oldest one, whose turn it is, so that those under way finish one by
+// one and the others' data waits with them.
+std::vector<EventBus::Inboxes::iterator> EventBus::ToRead()
 {
-    for (Inbox& inbox : m_inboxes)
-        inbox.happened = 0;
-    const pollfd* answer =
-        watched.sockets.data() + watched.sockets.size() - watched.inboxes.size() - watched.outboxes.size();
-    for (Inbox* inbox : watched.inboxes)
-        inbox->happened = (answer++)->revents;
+    std::vector<Inboxes::iterator> toRead;
+    // Nobody's turn runs out while the host keeps everybody waiting.
+    if (m_backlog->IsFull()) {
+        m_turn = nullptr;
+        return toRead;
+    }
+    if (!IsFullOfUnfinished()) {
+        m_turn = nullptr;
+        for (auto each = m_inboxes.begin(); each != m_inboxes.end(); ++each)
+            toRead.push_back(each);
+        return toRead;
+    }
+    const auto oldest =
+        std::ranges::find_if(m_inboxes, [](const Inbox& inbox) { return inbox.decoder.IsUnfinished(); });
+    if (std::exchange(m_turn, &*oldest) != &*oldest)
+        oldest->turnFrom = Clock::now();
+    toRead.push_back(oldest);
+    return toRead;
 }
 
-// No socket tells when a receiver has stalled, when a connection has been idle long enough, or when descriptors are
-// to be had again.
+// Half the total leaves the other half for the oldest message to finish in, beside what the last reads of all added.
+bool EventBus::IsFullOfUnfinished() const
+{
+    size_t total = 0;
+    for (const Inbox& inbox : m_inboxes)
+        total += inbox.decoder.Holding();
+    return total > kMostUnfinished / 2;
+}
+
+// No socket tells when a receiver has stalled, when a connection has been idle long enough, when descriptors are to be
+// had again, or when the turn of a sender that others wait for has run out.
 int EventBus::Timeout()
 {
     constexpr int kRetryMilliseconds = 100;
     const std::lock_guard lock(m_mutex);
-    return m_stopAt || m_cannotAccept || !m_outboxes.empty() ? kRetryMilliseconds : -1;
+    return m_stopAt || m_cannotAccept || !m_outboxes.empty() || IsFullOfUnfinished() ? kRetryMilliseconds : -1;
 }
 
 // All that wait, so that a crowd of connections never fills the queue that a live host must get into.
@@ -143,7 +163,7 @@ void EventBus::Accept()
         if (socket < 0)
             return;
         if (m_inboxes.size() >= kMostConnectionsIn)
-            DropIdlest();
+            DropFromTheLargestHolder();
         ucred sender{};
         socklen_t size = sizeof sender;
         getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &sender, &size);
@@ -151,23 +171,38 @@ void EventBus::Accept()
     }
 }
 
-void EventBus::DropIdlest()
+// The places are shared by process, as the system names the one that connected.
+void EventBus::DropFromTheLargestHolder()
 {
     if (!std::exchange(m_isCrowded, true))
-        kzfoundation::util::LogWarn("More than %d processes connected at once: dropped those quiet for the longest",
-                                    int(kMostConnectionsIn));
-    m_inboxes.erase(std::ranges::min_element(m_inboxes, {}, &Inbox::heardAt));
+        kzfoundation::util::LogWarn(
+            "More than %d connections from senders at once: dropped the quietest of the process "
+            "that held the most",
+            int(kMostConnectionsIn));
+    std::unordered_map<pid_t, size_t> held;
+    for (const Inbox& inbox : m_inboxes)
+        ++held[inbox.sender];
+    const pid_t largest = std::ranges::max_element(held, {}, &decltype(held)::value_type::second)->first;
+    auto quietest = m_inboxes.end();
+    for (auto each = m_inboxes.begin(); each != m_inboxes.end(); ++each) {
+        if (each->sender == largest && (quietest == m_inboxes.end() || each->heardAt < quietest->heardAt))
+            quietest = each;
+    }
+    Drop(quietest);
 }
 
-void EventBus::ReceiveAll()
+void EventBus::ReceiveAll(const Watched& watched)
 {
     // A sender connects again only once it has handed everything over on its earlier connection. Until that has been
     // read to the end, the later one waits, so that the sender's messages keep their order.
     std::unordered_set<pid_t> heard;
-    m_inboxes.remove_if([&](Inbox& inbox) {
-        return inbox.happened && heard.insert(inbox.sender).second && !m_backlog->IsFull() && !Receive(inbox);
-    });
-    DropLargestUnfinished();
+    const pollfd* answer =
+        watched.sockets.data() + watched.sockets.size() - watched.inboxes.size() - watched.outboxes.size();
+    for (const Inboxes::iterator inbox : watched.inboxes) {
+        if ((answer++)->revents && heard.insert(inbox->sender).second && !m_backlog->IsFull() && !Receive(*inbox))
+            Drop(inbox);
+    }
+    DropTheStalled();
     if (m_inboxes.size() < kMostConnectionsIn / 2)
         m_isCrowded = false;
 }
@@ -184,31 +219,33 @@ bool EventBus::Receive(Inbox& inbox)
     std::unique_lock lock(m_mutex);
     const std::vector<Receiver> receivers = m_receivers;
     lock.unlock();
-    for (const Message& message : inbox.decoder.Feed({bytes, static_cast<size_t>(count)})) {
-        for (const Receiver& receiver : receivers)
-            receiver(message, Backlog::Share(m_backlog, message));
+    for (Message& message : inbox.decoder.Feed({bytes, static_cast<size_t>(count)})) {
+        // Each receiver keeps a copy of its own, and the last is given the message itself.
+        for (auto receiver = receivers.begin(); receiver != receivers.end(); ++receiver)
+            (*receiver)(std::next(receiver) == receivers.end() ? std::move(message) : message, m_backlog);
     }
     if (!inbox.decoder.IsBroken())
         return true;
-    WarnOfDrop();
+    WarnOfTooLarge();
     return false;
 }
 
-void EventBus::DropLargestUnfinished()
+// A sender that finishes nothing costs the others something only while they wait for it, and then only it is let go.
+void EventBus::DropTheStalled()
 {
-    for (;;) {
-        size_t total = 0;
-        auto largest = m_inboxes.end();
-        for (auto each = m_inboxes.begin(); each != m_inboxes.end(); ++each) {
-            total += each->decoder.Holding();
-            if (largest == m_inboxes.end() || each->decoder.Holding() > largest->decoder.Holding())
-                largest = each;
-        }
-        if (total <= kMostUnfinished)
-            return;
-        WarnOfDrop();
-        m_inboxes.erase(largest);
-    }
+    const auto turn = std::ranges::find_if(m_inboxes, [this](const Inbox& inbox) { return &inbox == m_turn; });
+    if (turn == m_inboxes.end() || !turn->decoder.IsUnfinished() || Clock::now() - turn->turnFrom < kMostTurn)
+        return;
+    kzfoundation::util::LogWarn("Dropped a process that left an event unfinished for %d seconds while others waited",
+                                int(kMostTurn.count()));
+    Drop(turn);
+}
+
+void EventBus::Drop(Inboxes::iterator inbox)
+{
+    if (&*inbox == m_turn)
+        m_turn = nullptr;
+    m_inboxes.erase(inbox);
 }
 
 void EventBus::FlushOutboxes(const Watched& watched)

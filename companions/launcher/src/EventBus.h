@@ -20,19 +20,24 @@ namespace launcher {
 // talks to each receiver directly, so there is nothing in between that could die or stall.
 class EventBus {
 public:
-    // Called on the thread of the bus, with the share of the backlog that the message holds while it is kept.
-    using Receiver = std::function<void(const Message&, Backlog::Share)>;
+    // Called on the thread of the bus, with the backlog in which the receiver's record of the message counts while it
+    // is kept.
+    using Receiver = std::function<void(Message, std::shared_ptr<Backlog>)>;
 
     // The longest that the end waits for receivers to take what is still waiting for them.
     static constexpr std::chrono::seconds kHandOverTime{3};
     // The most connections to receivers at a time. The others wait for a connection to end.
     static constexpr size_t kMostConnectionsOut = 128;
-    // The most connections from senders. Past it, the one heard from least recently is dropped. Real hosts are a few,
+    // The most connections from senders. Past it, the process that holds the most loses the one that it was heard from
+    // least recently, so that a process which connects again and again crowds out only itself. Real hosts are a few,
     // and each connects only while it has something to hand over.
     static constexpr size_t kMostConnectionsIn = 256;
-    // The most that unfinished messages may hold, from all senders together. Past it, the sender that holds the most
-    // is dropped.
+    // The most that unfinished messages may hold, from all senders together. Once they hold half of it, only the
+    // oldest unfinished one is read on, and the other senders wait with what they have still to send.
     static constexpr size_t kMostUnfinished = 4 * kLargestMessage;
+    // How long the sender of that oldest unfinished message has to finish it, once the others wait for it, before it is
+    // dropped so that they may go on. A sender that stalls and one that sends a trickle alike finish nothing.
+    static constexpr std::chrono::seconds kMostTurn{5};
     // How long a receiver that takes nothing is passed over.
     static constexpr std::chrono::seconds kPassOverTime{30};
 
@@ -53,25 +58,29 @@ private:
         Decoder decoder;
         // When it was accepted or last sent something.
         Clock::time_point heardAt = Clock::now();
-        short happened = 0;
+        // When the others began to wait for its unfinished message.
+        Clock::time_point turnFrom;
     };
+    using Inboxes = std::list<Inbox>;
     // What poll answers for, in the order of its list.
     struct Watched {
         std::vector<pollfd> sockets;
-        std::vector<Inbox*> inboxes;
+        std::vector<Inboxes::iterator> inboxes;
         std::vector<std::map<std::string, Outbox>::iterator> outboxes;
     };
 
     void Run();
     bool IsFinished();
     Watched SocketsToWatch();
-    void Note(const Watched& watched);
     int Timeout();
     void Accept();
-    void DropIdlest();
-    void ReceiveAll();
+    void DropFromTheLargestHolder();
+    bool IsFullOfUnfinished() const;
+    std::vector<Inboxes::iterator> ToRead();
+    void ReceiveAll(const Watched& watched);
     bool Receive(Inbox& inbox);
-    void DropLargestUnfinished();
+    void DropTheStalled();
+    void Drop(Inboxes::iterator inbox);
     void FlushOutboxes(const Watched& watched);
     bool LetGoOfOne();
     void Wake();
@@ -87,7 +96,9 @@ private:
     std::optional<Clock::time_point> m_stopAt;
 
     // Only the thread uses these, the inboxes in the order they were accepted.
-    std::list<Inbox> m_inboxes;
+    Inboxes m_inboxes;
+    // The sender whose unfinished message the others wait for, if any.
+    const Inbox* m_turn = nullptr;
     bool m_cannotAccept = false;
     bool m_isCrowded = false;
 

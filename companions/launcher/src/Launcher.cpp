@@ -40,16 +40,25 @@ Message ToMessage(const EventData_& event)
             text(event.data)};
 }
 
-// One allocation holds an incoming record and the texts that it points to. It counts in the backlog until the host
-// gives it back.
+// An incoming record, with the texts that it points to, moved here from the bus. It counts in the backlog for what it
+// takes until the host gives it back.
 struct IncomingEvent : EventData_ {
-    IncomingEvent(const Message& message, Backlog::Share part) : EventData_{}, texts(message), share(std::move(part))
+    IncomingEvent(Message message, std::shared_ptr<Backlog> backlog)
+        : EventData_{}, texts(std::move(message)), share(std::move(backlog), Size())
     {
         type = texts[kType].c_str();
         scope = std::atoi(texts[kScope].c_str());
         appId = texts[kAppId].c_str();
         extensionId = texts[kExtensionId].c_str();
         data = texts[kData].c_str();
+    }
+
+    size_t Size() const
+    {
+        size_t size = sizeof *this;
+        for (const std::string& text : texts)
+            size += text.capacity();
+        return size;
     }
 
     const Message texts;
@@ -74,8 +83,8 @@ using namespace launcher;
 void RegisterForEvents(const char*, LauncherEventCallback callback, void* context, Status_* status)
 {
     *status = WithBus([=](EventBus& bus) {
-        bus.Subscribe([=](const Message& message, Backlog::Share share) {
-            callback(context, new IncomingEvent(message, std::move(share)));
+        bus.Subscribe([=](Message message, std::shared_ptr<Backlog> backlog) {
+            callback(context, new IncomingEvent(std::move(message), std::move(backlog)));
         });
     });
 }

@@ -1,9 +1,9 @@
 #include "Message.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace launcher {
-
 std::string Encode(const Message& message)
 {
     std::string bytes;
@@ -24,11 +24,13 @@ std::vector<Message> Decoder::Feed(std::string_view bytes)
         if (m_size > m_largestMessage) {
             m_isBroken = true;
             m_message = {};
+            m_pieces = {};
             break;
         }
-        m_message[m_field].append(piece);
         bytes.remove_prefix(piece.size() + ends);
-        if (ends && ++m_field == kFieldCount) {
+        if (!ends) {
+            Keep(piece);
+        } else if (m_message[m_field] = Join(piece); ++m_field == kFieldCount) {
             complete.push_back(std::exchange(m_message, {}));
             m_field = m_size = 0;
         }
@@ -38,10 +40,36 @@ std::vector<Message> Decoder::Feed(std::string_view bytes)
 
 size_t Decoder::Holding() const
 {
-    size_t holding = 0;
+    size_t holding = m_pieces.size() * (sizeof(std::string) + kPiece);
     for (const std::string& field : m_message)
         holding += field.capacity();
-    return holding;
+    return IsUnfinished() ? holding : 0;
+}
+
+void Decoder::Keep(std::string_view piece)
+{
+    while (!piece.empty()) {
+        if (m_pieces.empty() || m_pieces.back().size() == kPiece)
+            m_pieces.emplace_back().reserve(kPiece);
+        std::string& last = m_pieces.back();
+        const size_t taken = std::min(piece.size(), kPiece - last.size());
+        last.append(piece.substr(0, taken));
+        piece.remove_prefix(taken);
+    }
+}
+
+std::string Decoder::Join(std::string_view last)
+{
+    size_t size = last.size();
+    for (const std::string& piece : m_pieces)
+        size += piece.size();
+    std::string field;
+    field.reserve(size);
+    // Each piece goes as soon as it is copied, so that the field is not held twice over.
+    for (; !m_pieces.empty(); m_pieces.pop_front())
+        field.append(m_pieces.front());
+    field.append(last);
+    return field;
 }
 
 } // namespace launcher

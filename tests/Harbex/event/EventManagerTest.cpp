@@ -238,15 +238,68 @@ TEST_F(EventManagerTest, AFloodFromAnotherHostWaitsThereWhileTheMainThreadIsBusy
     constexpr int kEvents = 1'000'000;
     test::Process flooder({LAUNCHER_PEER, "flooder", "flood", std::to_string(kEvents)});
     ASSERT_TRUE(WaitWithoutTheMainLoop([&] { return flooder.Output().find("sent") != std::string::npos; }));
-    // The wait only gives the fault room to show; it is no measure of speed.
+    // The wait only gives the fault room to show; it is no measure of speed. The launcher's records of 32 MiB and the
+    // host's copies of them stay within this.
     EXPECT_FALSE(
-        WaitWithoutTheMainLoop([&] { return test::HeapInUse() - before > (128 << 20); }, std::chrono::seconds(3)));
+        WaitWithoutTheMainLoop([&] { return test::HeapInUse() - before > (96 << 20); }, std::chrono::seconds(3)));
 
     ASSERT_TRUE(test::WaitUntil([&] { return heard.size() >= kEvents; }));
     std::vector<std::string> expected;
     for (int index = 0; index < kEvents; ++index)
         expected.push_back(std::to_string(index));
     EXPECT_TRUE(heard == expected);
+}
+
+// The most that this process has allocated at any moment while it lives, sampled as often as the thread is run.
+class PeakOfHeap {
+public:
+    PeakOfHeap() : m_thread([this] { Sample(); }) {}
+    ~PeakOfHeap()
+    {
+        m_stopping = true;
+        m_thread.join();
+    }
+
+    long Peak() const { return m_peak; }
+
+private:
+    void Sample()
+    {
+        while (!m_stopping) {
+            m_peak = std::max(m_peak.load(), test::HeapInUse());
+            std::this_thread::yield();
+        }
+    }
+
+    std::atomic<long> m_peak = test::HeapInUse();
+    std::atomic<bool> m_stopping = false;
+    std::thread m_thread;
+};
+
+TEST_F(EventManagerTest, ALargeEventFromAnotherHostIsHeldAtMostAboutTwiceOnItsWayToTheListeners)
+{
+    size_t heard = 0;
+    Listener measure = [&](const Event& event) { heard = strlen(event.data); };
+    HarbexAddEventListener("pong", Call, &measure);
+    m_host.Listen("ready");
+    const Event ready{"ready", GLOBAL};
+    m_events->DispatchEvent(&ready);
+    ASSERT_TRUE(test::WaitUntil([this] { return !m_host.events.empty(); }));
+
+    for (const size_t size : {16 << 20, 60 << 20}) {
+        test::Process sender({LAUNCHER_PEER, "sender", "send", std::to_string(size)});
+        ASSERT_TRUE(sender.WaitForOutput("ready"));
+        const long before = test::HeapInUse();
+        long peak = 0;
+        {
+            const PeakOfHeap heap;
+            sender.Send("go\n");
+            ASSERT_TRUE(test::WaitUntil([&] { return heard == size; })) << size;
+            peak = heap.Peak();
+        }
+        EXPECT_LT(peak - before, long(size) * 5 / 2) << size;
+        heard = 0;
+    }
 }
 
 TEST_F(EventManagerTest, TheFactoryEscapesWhatItPutsIntoItsEvents)

@@ -23,8 +23,8 @@ struct EventData {
 
 class IEventDataListener {
 public:
-    // Called on a thread of the launcher.
-    virtual void OnEvent(const EventData& event) = 0;
+    // Called on a thread of the launcher. The event is the listener's to keep, so that it need not be copied.
+    virtual void OnEvent(EventData event) = 0;
 
 protected:
     ~IEventDataListener() = default;

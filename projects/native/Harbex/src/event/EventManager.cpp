@@ -28,11 +28,11 @@ public:
         m_target = target;
     }
 
-    void OnEvent(const EventData& event) override
+    void OnEvent(EventData event) override
     {
         const std::lock_guard lock(m_mutex);
         if (m_target)
-            m_target->OnEvent(event);
+            m_target->OnEvent(std::move(event));
     }
 
 private:
@@ -121,7 +121,7 @@ public:
         }
     }
 
-    void OnEvent(const EventData& event) override { Post(event); }
+    void OnEvent(EventData event) override { Post(std::move(event)); }
 
 private:
     using Listeners = std::vector<std::shared_ptr<EventListener>>;
