@@ -1,5 +1,6 @@
 #include "platform/Preferences.h"
 
+#include "PlistReferences.h"
 #include "PlistSize.h"
 #include "base/CLocaleScope.h"
 #include "base/FreeWith.h"
@@ -90,6 +91,17 @@ std::optional<std::string> ReadRegularFile(const fs::path& file)
     return bytes;
 }
 
+// Null for a list that is not one.
+Plist Parse(const std::string& bytes)
+{
+    plist_t parsed = nullptr;
+    if (plist_is_binary(bytes.data(), bytes.size()))
+        plist_from_bin(bytes.data(), bytes.size(), &parsed);
+    else if (const std::optional<std::string> xml = WithReferencesReplaced(bytes))
+        plist_from_xml(xml->data(), xml->size(), &parsed);
+    return Plist(parsed);
+}
+
 // The dictionary in a file, which is empty when the file is missing or empty. Null when the file cannot be understood.
 Plist Load(const fs::path& file)
 {
@@ -100,10 +112,8 @@ Plist Load(const fs::path& file)
         return Plist(plist_new_dict());
     if (!IsReadable(*bytes, file))
         return nullptr;
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes->data(), bytes->size(), &parsed);
-    Plist root(parsed);
-    return plist_get_node_type(parsed) == PLIST_DICT ? std::move(root) : nullptr;
+    Plist root = Parse(*bytes);
+    return plist_get_node_type(root.get()) == PLIST_DICT ? std::move(root) : nullptr;
 }
 
 // What the next read would refuse is not written, and mostly not even made.

@@ -3,16 +3,22 @@
 #include "support/ChildProcess.h"
 #include "support/PreferenceFiles.h"
 
+#include "base/FreeWith.h"
+
 #include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 #include <sys/stat.h>
 #include <thread>
 #include <tuple>
+#include <unistd.h>
 
 namespace platform {
 namespace {
 
 using namespace test;
+using kzfoundation::base::Owned;
 
 std::string Read(const std::string& key)
 {
@@ -194,6 +200,87 @@ TEST(PlatformPreferences, ALargeFileReadsAndTakesWritesAsLongAsItUnfoldsIntoNoMo
     EXPECT_STREQ(typeOf("k1"), "Array");
     EXPECT_FALSE(WritePreference("domain", "other", "value"));
     EXPECT_TRUE(ReadFile(file) == before);
+}
+
+// The library writes "&amp;" for each "&" of a value, so that a file of little else is sound, and must read as soon as
+// any other of its size.
+TEST(PlatformPreferences, AFileOfReferencesReadsWholeWithinAFewSeconds)
+{
+    const TestRoot root;
+    // As large as a file may be, but for room to take one more key.
+    const size_t count = (kMaxPreferencesSize - 1024) / 5;
+    std::string text = "&lt;&#x1F600;";
+    for (size_t index = 0; index < count; ++index)
+        text += "&amp;";
+    const std::string value = "<\xF0\x9F\x98\x80" + std::string(count, '&');
+    WritePreferences(UserPreferences(root, "domain"), "<key>key</key><string>" + text + "</string>");
+    InChildProcess([&] {
+        // Long enough for a sanitizer's build, and far shorter than the minutes that a quadratic reader takes.
+        alarm(30);
+        EXPECT_TRUE(Read("key") == value);
+        EXPECT_TRUE(WritePreference("domain", "other", "value"));
+        EXPECT_TRUE(Read("key") == value);
+    });
+}
+
+std::string XmlOf(plist_t list)
+{
+    char* xml = nullptr;
+    uint32_t size = 0;
+    plist_to_xml(list, &xml, &size);
+    const std::string text(xml, size);
+    std::free(xml);
+    return text;
+}
+
+plist_t ArrayOf(std::initializer_list<plist_t> items)
+{
+    plist_t array = plist_new_array();
+    for (plist_t item : items)
+        plist_array_append_item(array, item);
+    return array;
+}
+
+plist_t DictionaryOf(const char* key, plist_t value)
+{
+    plist_t dictionary = plist_new_dict();
+    plist_dict_set_item(dictionary, key, value);
+    return dictionary;
+}
+
+// What the writer makes of each kind of value reads back as it was, so that a write keeps the values it does not know.
+TEST(PlatformPreferences, EveryKindOfValueReadsAsTheWriterWroteIt)
+{
+    const TestRoot root;
+    const fs::path file = UserPreferences(root, "domain");
+    const std::pair<const char*, plist_t (*)()> kinds[] = {
+        {"text", [] { return plist_new_string("<&>\"' ]]> \r\n\t\x01 \xC3\xA9 &amp;"); }},
+        {"key", [] { return DictionaryOf("<&> ]]>\r\x01", plist_new_string("")); }},
+        {"integers", [] { return ArrayOf({plist_new_uint(0), plist_new_uint(-3), plist_new_uint(UINT64_MAX)}); }},
+        {"reals", [] { return ArrayOf({plist_new_real(0.1), plist_new_real(-2.5e300), plist_new_real(0)}); }},
+        {"booleans", [] { return ArrayOf({plist_new_bool(1), plist_new_bool(0)}); }},
+        {"dates", [] { return ArrayOf({plist_new_date(-4, 0), plist_new_date(786'000'000, 0)}); }},
+        {"data",
+         [] {
+             std::string bytes;
+             for (int byte = 0; byte < 256; ++byte)
+                 bytes += char(byte);
+             return plist_new_data(bytes.data(), bytes.size());
+         }},
+        {"empty containers", [] { return ArrayOf({plist_new_dict(), plist_new_array()}); }},
+        {"a reference", [] { return plist_new_uid(197536); }},
+        {"nested", [] { return DictionaryOf("a", ArrayOf({DictionaryOf("b", plist_new_string("&"))})); }},
+    };
+    for (const auto& [name, make] : kinds) {
+        const Owned<void, plist_free> list(DictionaryOf("value", make()));
+        WriteFile(file, XmlOf(list.get()));
+        EXPECT_TRUE(WritePreference("domain", "other", "x")) << name;
+        plist_dict_set_item(list.get(), "other", plist_new_string("x"));
+        EXPECT_EQ(ReadFile(file), XmlOf(list.get())) << name;
+        if (const char* text = plist_get_string_ptr(plist_dict_get_item(list.get(), "value"), nullptr)) {
+            EXPECT_EQ(Read("value"), text);
+        }
+    }
 }
 
 TEST(PlatformPreferences, AKeyHeldTwiceHasItsLastValueBeforeAndAfterAWrite)
