@@ -1,7 +1,7 @@
 #include "platform/Preferences.h"
 
-#include "PlistReferences.h"
 #include "PlistSize.h"
+#include "XmlPlist.h"
 #include "base/CLocaleScope.h"
 #include "base/FreeWith.h"
 #include "platform/Descriptor.h"
@@ -91,14 +91,15 @@ std::optional<std::string> ReadRegularFile(const fs::path& file)
     return bytes;
 }
 
-// Null for a list that is not one.
+// Null for a list that is not one. Both forms are read by libplist's binary reader, whose time is linear in the size.
 Plist Parse(const std::string& bytes)
 {
+    const bool isBinary = plist_is_binary(bytes.data(), bytes.size());
+    const std::optional<std::string> binary = isBinary ? std::nullopt : BinaryOfXml(bytes);
+    const std::string_view list = isBinary ? std::string_view(bytes) : binary ? *binary : std::string_view();
     plist_t parsed = nullptr;
-    if (plist_is_binary(bytes.data(), bytes.size()))
-        plist_from_bin(bytes.data(), bytes.size(), &parsed);
-    else if (const std::optional<std::string> xml = WithReferencesReplaced(bytes))
-        plist_from_xml(xml->data(), xml->size(), &parsed);
+    if (!list.empty())
+        plist_from_bin(list.data(), list.size(), &parsed);
     return Plist(parsed);
 }
 
@@ -116,16 +117,45 @@ Plist Load(const fs::path& file)
     return plist_get_node_type(root.get()) == PLIST_DICT ? std::move(root) : nullptr;
 }
 
-// What the next read would refuse is not written, and mostly not even made.
-bool Save(plist_t root, const fs::path& file)
+std::string XmlOf(plist_t list)
 {
-    if (!MayBeWrittenWithin(root, kMaxPreferencesSize))
-        return false;
     char* xml = nullptr;
     uint32_t size = 0;
-    plist_to_xml(root, &xml, &size);
+    plist_to_xml(list, &xml, &size);
     const Owned<char, std::free> owner(xml);
-    return xml && size <= kMaxPreferencesSize && g_file_set_contents(file.c_str(), xml, size, nullptr);
+    return xml ? std::string(xml, size) : std::string();
+}
+
+// The XML of `root` with the entries of `added` after its own, as libplist's writer would make it of both together.
+// Entries are not added to `root` itself: libplist adds one to a large dictionary through a hash table whose keys can
+// be chosen to collide, in time quadratic in the dictionary's size. Empty when it could not be made.
+std::string XmlWith(plist_t root, plist_t added)
+{
+    const std::string entries = XmlOf(added);
+    if (plist_dict_get_size(root) == 0)
+        return entries;
+    std::string xml = XmlOf(root);
+    constexpr std::string_view kOpen = "<dict>\n";
+    constexpr std::string_view kClose = "</dict>\n</plist>\n";
+    const size_t begin = entries.find(kOpen);
+    const size_t end = entries.rfind(kClose);
+    const size_t at = xml.rfind(kClose);
+    if (begin == entries.npos || end == entries.npos || at == xml.npos)
+        return {};
+    return xml.insert(at, entries, begin + kOpen.size(), end - begin - kOpen.size());
+}
+
+// What the next read would refuse is not written, and mostly not even made. An entry takes at least its key and value.
+bool Save(plist_t root, const std::string& key, const std::string& value, const fs::path& file)
+{
+    if (key.size() + value.size() > kMaxPreferencesSize ||
+        !MayBeWrittenWithin(root, kMaxPreferencesSize - key.size() - value.size()))
+        return false;
+    const Plist added(plist_new_dict());
+    plist_dict_set_item(added.get(), key.c_str(), plist_new_string(value.c_str()));
+    const std::string xml = XmlWith(root, added.get());
+    return !xml.empty() && xml.size() <= kMaxPreferencesSize &&
+           g_file_set_contents(file.c_str(), xml.data(), gssize(xml.size()), nullptr);
 }
 
 // Keeps the writers of all processes apart for as long as the result lives, so that none loses another's key.
@@ -257,8 +287,7 @@ bool WritePreference(const std::string& domain, const std::string& key, const st
     // Of a key that a binary list holds more than once, only the new value may stay.
     while (plist_dict_get_item(root.get(), key.c_str()))
         plist_dict_remove_item(root.get(), key.c_str());
-    plist_dict_set_item(root.get(), key.c_str(), plist_new_string(value.c_str()));
-    return Save(root.get(), file);
+    return Save(root.get(), key, value, file);
 }
 
 } // namespace platform

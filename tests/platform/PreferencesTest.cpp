@@ -202,25 +202,42 @@ TEST(PlatformPreferences, ALargeFileReadsAndTakesWritesAsLongAsItUnfoldsIntoNoMo
     EXPECT_TRUE(ReadFile(file) == before);
 }
 
-// The library writes "&amp;" for each "&" of a value, so that a file of little else is sound, and must read as soon as
-// any other of its size.
-TEST(PlatformPreferences, AFileOfReferencesReadsWholeWithinAFewSeconds)
+// The library writes "&amp;" for each "&" of a value, and other programs may keep many keys in a domain: neither makes
+// a file unsound, and each must read and take a write as soon as any other file of its size.
+TEST(PlatformPreferences, AFileOfAnyTextReadsAndTakesAWriteWithinAFewSeconds)
 {
     const TestRoot root;
     // As large as a file may be, but for room to take one more key.
     const size_t count = (kMaxPreferencesSize - 1024) / 5;
-    std::string text = "&lt;&#x1F600;";
+    std::string references = "&lt;&#x1F600;";
     for (size_t index = 0; index < count; ++index)
-        text += "&amp;";
-    const std::string value = "<\xF0\x9F\x98\x80" + std::string(count, '&');
-    WritePreferences(UserPreferences(root, "domain"), "<key>key</key><string>" + text + "</string>");
-    InChildProcess([&] {
-        // Long enough for a sanitizer's build, and far shorter than the minutes that a quadratic reader takes.
-        alarm(30);
-        EXPECT_TRUE(Read("key") == value);
-        EXPECT_TRUE(WritePreference("domain", "other", "value"));
-        EXPECT_TRUE(Read("key") == value);
-    });
+        references += "&amp;";
+    // libplist's XML reader keeps a dictionary's keys in a hash table in which all of these, made of "AB" and "B!",
+    // fall on one place.
+    std::string colliding;
+    std::string lastKey;
+    for (int bits = 0; bits < 1 << 17; ++bits) {
+        lastKey.clear();
+        for (int block = 0; block < 17; ++block)
+            lastKey += bits >> block & 1 ? "AB" : "B!";
+        colliding += "<key>" + lastKey + "</key><true/>";
+    }
+    // Read gives the text of a string, and nothing of a boolean.
+    const std::tuple<const char*, std::string, std::string, std::string> files[] = {
+        {"references", "<key>key</key><string>" + references + "</string>", "key",
+         "<\xF0\x9F\x98\x80" + std::string(count, '&')},
+        {"colliding keys", colliding, lastKey, ""},
+    };
+    for (const auto& [name, entries, key, value] : files) {
+        WritePreferences(UserPreferences(root, "domain"), entries);
+        InChildProcess([&] {
+            // Long enough for a sanitizer's build, and far shorter than the minutes that a quadratic reader takes.
+            alarm(30);
+            EXPECT_TRUE(Read(key) == value) << name;
+            EXPECT_TRUE(WritePreference("domain", "other", "value")) << name;
+            EXPECT_TRUE(Read(key) == value) << name;
+        });
+    }
 }
 
 std::string XmlOf(plist_t list)
@@ -253,26 +270,24 @@ TEST(PlatformPreferences, EveryKindOfValueReadsAsTheWriterWroteIt)
 {
     const TestRoot root;
     const fs::path file = UserPreferences(root, "domain");
-    const std::pair<const char*, plist_t (*)()> kinds[] = {
-        {"text", [] { return plist_new_string("<&>\"' ]]> \r\n\t\x01 \xC3\xA9 &amp;"); }},
-        {"key", [] { return DictionaryOf("<&> ]]>\r\x01", plist_new_string("")); }},
-        {"integers", [] { return ArrayOf({plist_new_uint(0), plist_new_uint(-3), plist_new_uint(UINT64_MAX)}); }},
-        {"reals", [] { return ArrayOf({plist_new_real(0.1), plist_new_real(-2.5e300), plist_new_real(0)}); }},
-        {"booleans", [] { return ArrayOf({plist_new_bool(1), plist_new_bool(0)}); }},
-        {"dates", [] { return ArrayOf({plist_new_date(-4, 0), plist_new_date(786'000'000, 0)}); }},
-        {"data",
-         [] {
-             std::string bytes;
-             for (int byte = 0; byte < 256; ++byte)
-                 bytes += char(byte);
-             return plist_new_data(bytes.data(), bytes.size());
-         }},
-        {"empty containers", [] { return ArrayOf({plist_new_dict(), plist_new_array()}); }},
-        {"a reference", [] { return plist_new_uid(197536); }},
-        {"nested", [] { return DictionaryOf("a", ArrayOf({DictionaryOf("b", plist_new_string("&"))})); }},
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        bytes += char(byte);
+    // Each is handed on to the list that holds it.
+    const std::pair<const char*, plist_t> kinds[] = {
+        {"text", plist_new_string("<&>\"' ]]> \r\n\t\x01 \xC3\xA9 &amp;")},
+        {"key", DictionaryOf("<&> ]]>\r\x01", plist_new_string(""))},
+        {"integers", ArrayOf({plist_new_uint(0), plist_new_uint(-3), plist_new_uint(UINT64_MAX)})},
+        {"reals", ArrayOf({plist_new_real(0.1), plist_new_real(-2.5e300), plist_new_real(0)})},
+        {"booleans", ArrayOf({plist_new_bool(1), plist_new_bool(0)})},
+        {"dates", ArrayOf({plist_new_date(-4, 0), plist_new_date(786'000'000, 0)})},
+        {"data", plist_new_data(bytes.data(), bytes.size())},
+        {"empty containers", ArrayOf({plist_new_dict(), plist_new_array()})},
+        {"a reference", plist_new_uid(197536)},
+        {"nested", DictionaryOf("a", ArrayOf({DictionaryOf("b", plist_new_string("&"))}))},
     };
-    for (const auto& [name, make] : kinds) {
-        const Owned<void, plist_free> list(DictionaryOf("value", make()));
+    for (const auto& [name, value] : kinds) {
+        const Owned<void, plist_free> list(DictionaryOf("value", value));
         WriteFile(file, XmlOf(list.get()));
         EXPECT_TRUE(WritePreference("domain", "other", "x")) << name;
         plist_dict_set_item(list.get(), "other", plist_new_string("x"));
