@@ -1,12 +1,14 @@
 #include "platform/Preferences.h"
 
 #include "support/ChildProcess.h"
+#include "support/HeapInUse.h"
 #include "support/PreferenceFiles.h"
 
 #include "base/FreeWith.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 #include <sys/stat.h>
@@ -296,6 +298,42 @@ TEST(PlatformPreferences, EveryKindOfValueReadsAsTheWriterWroteIt)
             EXPECT_EQ(Read("value"), text);
         }
     }
+}
+
+// The most bytes that were in use at once while `work` ran, above those in use before.
+long PeakHeapWhile(const std::function<void()>& work)
+{
+    const long before = HeapInUse();
+    std::atomic<long> peak = before;
+    std::atomic<bool> done = false;
+    std::jthread sampler([&] {
+        while (!done)
+            peak = std::max(peak.load(), HeapInUse());
+    });
+    work();
+    done = true;
+    sampler.join();
+    return peak - before;
+}
+
+// A list that a small file holds may take many times its size once written, since each line is indented by its depth.
+// A write that would be too large is refused before any of it is made, so that it costs no more than a read.
+TEST(PlatformPreferences, AWriteThatWouldBeTooLargeIsRefusedBeforeItIsMade)
+{
+    const TestRoot root;
+    const fs::path file = UserPreferences(root, "domain");
+    // About a megabyte, which takes 26 once written.
+    std::string deep = "<key>k1</key>";
+    for (int level = 0; level < 254; ++level)
+        deep += "<array>";
+    for (int value = 0; value < 100'000; ++value)
+        deep += "<true/>";
+    for (int level = 0; level < 254; ++level)
+        deep += "</array>";
+    WritePreferences(file, deep);
+    const long reading = PeakHeapWhile([] { EXPECT_TRUE(ReadPreference("domain", "k1", PreferenceScope::User)); });
+    const long writing = PeakHeapWhile([] { EXPECT_FALSE(WritePreference("domain", "other", "value")); });
+    EXPECT_LT(writing, 2 * reading);
 }
 
 TEST(PlatformPreferences, AKeyHeldTwiceHasItsLastValueBeforeAndAfterAWrite)
