@@ -3,6 +3,7 @@
 #include "support/ChildProcess.h"
 #include "support/HeapInUse.h"
 #include "support/PreferenceFiles.h"
+#include "support/Wait.h"
 
 #include "base/FreeWith.h"
 
@@ -233,8 +234,8 @@ TEST(PlatformPreferences, AFileOfAnyTextReadsAndTakesAWriteWithinAFewSeconds)
     for (const auto& [name, entries, key, value] : files) {
         WritePreferences(UserPreferences(root, "domain"), entries);
         InChildProcess([&] {
-            // Long enough for a sanitizer's build, and far shorter than the minutes that a quadratic reader takes.
-            alarm(30);
+            // Long enough for a sanitizer's build, and well short of the minutes that a quadratic reader takes.
+            alarm(kPatience.count());
             EXPECT_TRUE(Read(key) == value) << name;
             EXPECT_TRUE(WritePreference("domain", "other", "value")) << name;
             EXPECT_TRUE(Read(key) == value) << name;
