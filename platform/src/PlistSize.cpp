@@ -320,18 +320,18 @@ private:
 
 size_t MarkupEnd(std::string_view text, size_t start)
 {
-    const std::string_view rest = text.substr(start);
-    for (const std::string_view closing : {"-->", "]]>"}) {
-        if (rest.starts_with(closing == "-->" ? "<!--" : "<![CDATA[")) {
-            const size_t end = text.find(closing, start);
-            return end == text.npos ? end : end + closing.size();
+    for (const auto& [opening, closing] : {std::pair{"<!--", "-->"}, std::pair{"<![CDATA[", "]]>"}}) {
+        if (text.substr(start).starts_with(opening)) {
+            const size_t end = text.find(closing, start + std::strlen(opening));
+            return end == text.npos ? end : end + std::strlen(closing);
         }
     }
-    // Like libplist, it passes over a '>' in double quotes only.
-    for (size_t at = start + 1; at < text.size(); ++at) {
+    // Like libplist, it passes over a '>' in double quotes only, and ends an instruction only at "?>".
+    const bool isInstruction = text.substr(start).starts_with("<?");
+    for (size_t at = start + (isInstruction ? 2 : 1); at < text.size(); ++at) {
         if (text[at] == '"')
             at = std::min(text.find('"', at + 1), text.size() - 1);
-        else if (text[at] == '>')
+        else if (text[at] == '>' && (!isInstruction || text[at - 1] == '?'))
             return at + 1;
     }
     return text.npos;

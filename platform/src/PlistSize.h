@@ -30,7 +30,8 @@ enum class PlistSize {
 inline constexpr int kMaxPlistDepth = kzfoundation::util::Nesting::kMaxDepth;
 
 // Where the markup that begins with '<' at `start` ends, past its closing, as libplist's XML reader finds it: a comment
-// at "-->", character data at "]]>" and any other tag at the first '>' outside double quotes. npos when it never ends.
+// at "-->", character data at "]]>", an instruction at the first "?>" and any other tag at the first '>' outside double
+// quotes. npos when it never ends.
 size_t MarkupEnd(std::string_view text, size_t start);
 
 // `maxSize`: the most bytes that a list may take. A binary list is measured as well by the least that its values,

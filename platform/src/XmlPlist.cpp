@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -67,43 +66,43 @@ bool IsBlank(std::string_view text)
     return text.find_first_not_of(" \t\r\n") == text.npos;
 }
 
-// Base64 in lines, as libplist reads it: white space is passed over, only whole groups of four count, and a character
-// outside the alphabet leaves no data at all.
+// Base64 in lines, as libplist reads it: a character outside the alphabet is passed over, and of each group of four,
+// a byte is kept only where neither of the two characters that it takes bits from is '='.
 std::string DataOf(std::string_view text)
 {
+    constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string data;
-    uint32_t group = 0;
+    int group[4];
     int count = 0;
-    int padding = 0;
     for (const char character : text) {
-        if (IsBlank(std::string_view(&character, 1)))
+        const size_t value = character == '=' ? kAlphabet.size() : kAlphabet.find(character);
+        if (value == kAlphabet.npos)
             continue;
-        const char* const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
-        const char* found = character != '\0' ? std::strchr(alphabet, character) : nullptr;
-        if (!found)
-            return {};
-        padding += *found == '=';
-        group = group << 6 | uint32_t((found - alphabet) & 63);
-        if (++count == 4) {
-            const char bytes[] = {char(group >> 16), char(group >> 8), char(group)};
-            data.append(bytes, 3 - std::min(padding, 2));
-            group = count = padding = 0;
+        group[count++] = int(value);
+        if (count < 4)
+            continue;
+        count = 0;
+        for (int index = 0; index < 3; ++index) {
+            const int high = group[index];
+            const int low = group[index + 1];
+            if (high < 64 && low < 64)
+                data += char(high << (2 + 2 * index) | low >> (4 - 2 * index));
         }
     }
     return data;
 }
 
-// Seconds since 2001 of "2001-01-01T00:00:00Z", in universal time; a fraction and the 'Z' may be missing. Text that is
-// no date reads as the start of 1970, as it does in libplist.
+// Seconds since 2001 of "2001-01-01T00:00:00Z", in universal time, read as libplist reads it: after leading white
+// space, what can be read of that form counts, unless what is left is shorter than "2001-01-01T" or longer than 31
+// bytes, which counts as the start of 1970.
 double DateOf(const std::string& text)
 {
     constexpr double kSince1970 = 978307200;
+    const size_t start = std::min(text.find_first_not_of(" \t\r\n"), text.size());
     std::tm time{};
-    if (std::sscanf(text.c_str(), " %d-%d-%dT%d:%d:%d", &time.tm_year, &time.tm_mon, &time.tm_mday, &time.tm_hour,
-                    &time.tm_min, &time.tm_sec) != 6)
+    if (text.size() - start < sizeof "2001-01-01T" - 1 || text.size() - start > 31)
         return -kSince1970;
-    time.tm_year -= 1900;
-    time.tm_mon -= 1;
+    strptime(text.c_str() + start, "%Y-%m-%dT%H:%M:%SZ", &time);
     return double(timegm(&time)) - kSince1970;
 }
 
@@ -218,18 +217,19 @@ class Reader {
 public:
     std::optional<std::string> Read(std::string_view xml)
     {
-        for (size_t at = 0; at < xml.size() && !m_isDone;) {
+        for (size_t at = 0; at < xml.size();) {
             const size_t markup = std::min(xml.find('<', at), xml.size());
             if (!Text(xml.substr(at, markup - at)))
                 return std::nullopt;
             if (markup == xml.size())
                 break;
             const size_t end = MarkupEnd(xml, markup);
-            if (end == xml.npos || !Markup(xml.substr(markup, end - markup)))
+            if (end == xml.npos ||
+                !(m_root ? Trailing(xml.substr(markup, end - markup)) : Markup(xml.substr(markup, end - markup))))
                 return std::nullopt;
             at = end;
         }
-        if (!m_root || !m_open.empty() || m_isInPlist)
+        if (!m_root || m_isInPlist)
             return std::nullopt;
         return m_list.Finish(*m_root);
     }
@@ -246,12 +246,24 @@ private:
         std::optional<std::string> key;
     };
 
-    // libplist passes over what follows the value inside the list.
-    bool Text(std::string_view run)
+    // Comments, the declaration, the document type and instructions say nothing of the values. Other markup that
+    // begins "<!" is refused, as libplist refuses it.
+    static bool IsAside(std::string_view markup)
     {
-        if (m_leaf == Element::None)
-            return m_root || IsBlank(run);
-        return AppendText(run, m_text);
+        return markup.starts_with("<?") || markup.starts_with("<!--") || markup.starts_with("<!DOCTYPE");
+    }
+
+    bool Text(std::string_view run) { return m_leaf == Element::None ? IsBlank(run) : AppendText(run, m_text); }
+
+    // After the value there may only be the end of the list. libplist passes over some more, in ways of its own.
+    bool Trailing(std::string_view markup)
+    {
+        if (markup.starts_with("<!") || markup.starts_with("<?"))
+            return IsAside(markup);
+        const std::string_view tag = markup.substr(std::min<size_t>(2, markup.size()));
+        const bool isEnd =
+            markup.starts_with("</") && ElementOf(tag.substr(0, tag.find_first_of(" \t\r\n>"))) == Element::Plist;
+        return std::exchange(m_isInPlist, false) && isEnd;
     }
 
     bool Markup(std::string_view markup)
@@ -262,9 +274,9 @@ private:
             m_text.append(markup.substr(9, markup.size() - 12));
             return true;
         }
-        // Comments, the declaration, the document type and instructions say nothing of the values.
+        // Text may hold comments only.
         if (markup.starts_with("<!") || markup.starts_with("<?"))
-            return true;
+            return m_leaf == Element::None ? IsAside(markup) : markup.starts_with("<!--");
         const bool isEnd = markup.starts_with("</");
         const std::string_view tag = markup.substr(isEnd ? 2 : 1, markup.size() - (isEnd ? 3 : 2));
         const Element element = ElementOf(tag.substr(0, tag.find_first_of(" \t\r\n/")));
@@ -278,11 +290,9 @@ private:
         if (element == Element::None || m_leaf != Element::None)
             return false;
         if (element == Element::Plist) {
-            m_isInPlist = !m_isInPlist && !m_root && m_open.empty();
+            m_isInPlist = !m_isInPlist && m_open.empty();
             return m_isInPlist;
         }
-        if (m_root)
-            return false;
         Container* const parent = m_open.empty() ? nullptr : &m_open.back();
         if (parent && parent->isDict && (element == Element::Key) == parent->key.has_value())
             return false;
@@ -299,11 +309,9 @@ private:
 
     bool End(Element element)
     {
-        if (element == Element::Plist) {
-            m_isDone = m_isInPlist && m_open.empty() && m_leaf == Element::None;
-            m_isInPlist = false;
-            return m_isDone;
-        }
+        // The list ends only after its value.
+        if (element == Element::Plist)
+            return false;
         if (m_leaf != Element::None)
             return element == m_leaf && Leaf();
         const bool isDict = element == Element::Dict;
@@ -354,7 +362,6 @@ private:
     {
         if (m_open.empty()) {
             m_root = ref;
-            m_isDone = !m_isInPlist;
             return true;
         }
         Container& parent = m_open.back();
@@ -379,7 +386,6 @@ private:
     Element m_leaf = Element::None;
     std::string m_text;
     bool m_isInPlist = false;
-    bool m_isDone = false;
 };
 
 } // namespace

@@ -13,7 +13,8 @@ namespace platform {
 //
 // Read as libplist's XML reader reads it: the text of strings and keys is kept byte for byte, so that what its writer
 // makes of any value reads back the same, and a key held twice keeps its first place and its last value. Nothing for
-// a list that it refuses as well, or for one whose text holds a NUL.
+// a list that it refuses as well, for one whose text holds a NUL, and for one with more than white space, comments and
+// instructions after its value, some of which libplist passes over.
 std::optional<std::string> BinaryOfXml(std::string_view xml);
 
 } // namespace platform
