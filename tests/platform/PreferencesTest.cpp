@@ -8,10 +8,14 @@
 #include "base/FreeWith.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <tuple>
@@ -83,6 +87,42 @@ TEST(PlatformPreferences, AFileThatVanishesWhileItIsOpenedReadsAsMissing)
         refused += !WritePreference("domain", "other", "value");
     done = true;
     EXPECT_EQ(refused, 0);
+}
+
+// The bytes that this process has read so far, from any file.
+long BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long count = 0;
+    while (io >> name >> count && name != "rchar:") {
+    }
+    return count;
+}
+
+// The limit is applied to what is read, so that a file that another process makes larger once it has been opened is
+// read no further than a file of that limit.
+TEST(PlatformPreferences, AFileThatGrowsWhileItIsReadIsReadNoFurtherThanALargeFile)
+{
+    const TestRoot root;
+    const fs::path file = UserPreferences(root, "domain");
+    std::string entries = "<key>key</key><string>value</string>";
+    WritePreferences(file, entries.append(kMaxPreferencesSize - 1024 * 1024, ' '));
+    ASSERT_EQ(Read("key"), "value");
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, file.c_str(), IN_OPEN), 0);
+    std::jthread grower([&] {
+        pollfd opened{watch, POLLIN, 0};
+        inotify_event event;
+        if (poll(&opened, 1, int(std::chrono::milliseconds(kPatience).count())) == 1 &&
+            read(watch, &event, sizeof event) > 0)
+            fs::resize_file(file, kMaxPreferencesSize * 32);
+    });
+    const long before = BytesRead();
+    EXPECT_EQ(Read("key"), "absent");
+    EXPECT_LT(BytesRead() - before, long(kMaxPreferencesSize + 1024 * 1024));
+    grower.join();
+    close(watch);
 }
 
 // One whose "key" holds arrays `depth` deep, each of which refers `width` times to the next, so that their values
