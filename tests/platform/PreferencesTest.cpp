@@ -363,7 +363,7 @@ TEST(PlatformPreferences, AWriteThatWouldBeTooLargeIsRefusedBeforeItIsMade)
 {
     const TestRoot root;
     const fs::path file = UserPreferences(root, "domain");
-    // About a megabyte, which takes 26 once written.
+    // 700 KB, which would take 26 MB once written.
     std::string deep = "<key>k1</key>";
     for (int level = 0; level < 254; ++level)
         deep += "<array>";
@@ -374,6 +374,7 @@ TEST(PlatformPreferences, AWriteThatWouldBeTooLargeIsRefusedBeforeItIsMade)
     WritePreferences(file, deep);
     const long reading = PeakHeapWhile([] { EXPECT_TRUE(ReadPreference("domain", "k1", PreferenceScope::User)); });
     const long writing = PeakHeapWhile([] { EXPECT_FALSE(WritePreference("domain", "other", "value")); });
+    // The XML alone would take twice as much as the list that the read makes.
     EXPECT_LT(writing, 2 * reading);
 }
 
