@@ -204,6 +204,31 @@ std::vector<Item> ItemsOf(plist_t dictionary)
     }
 }
 
+size_t CountOf(plist_t dictionary, const std::string& key)
+{
+    const Owned<void, std::free> iterator(ValueOf(dictionary, plist_dict_new_iter));
+    size_t count = 0;
+    for (;;) {
+        char* itemKey = nullptr;
+        plist_t node = nullptr;
+        plist_dict_next_item(dictionary, iterator.get(), &itemKey, &node);
+        const Owned<char, std::free> owner(itemKey);
+        if (!node)
+            return count;
+        count += key == itemKey;
+    }
+}
+
+// The same dictionary with each key once, in its first place with its last value, as a read sees it.
+Plist WithEachKeyOnce(plist_t dictionary)
+{
+    const std::optional<std::string> binary = BinaryOfXml(XmlOf(dictionary));
+    plist_t parsed = nullptr;
+    if (binary)
+        plist_from_bin(binary->data(), binary->size(), &parsed);
+    return Plist(parsed);
+}
+
 plist_t ItemOf(plist_t dictionary, const std::string& key)
 {
     const std::vector<Item> items = ItemsOf(dictionary);
@@ -281,12 +306,19 @@ bool WritePreference(const std::string& domain, const std::string& key, const st
     const CLocaleScope locale;
     const fs::path file = FileOf(domain, PreferenceScope::User);
     const auto lock = LockFolder(file.parent_path());
-    const Plist root = Load(file);
+    Plist root = Load(file);
     if (!root)
         return false;
-    // Of a key that a binary list holds more than once, only the new value may stay.
-    while (plist_dict_get_item(root.get(), key.c_str()))
-        plist_dict_remove_item(root.get(), key.c_str());
+    // Of a key that a binary list holds more than once, only the new value may stay. libplist removes an entry by its
+    // key only, searching the dictionary again for each copy, so such a list is first made to hold each key once.
+    if (CountOf(root.get(), key) > 1) {
+        if (!MayBeWrittenWithin(root.get(), kMaxPreferencesSize))
+            return false;
+        root = WithEachKeyOnce(root.get());
+    }
+    if (!root)
+        return false;
+    plist_dict_remove_item(root.get(), key.c_str());
     return Save(root.get(), key, value, file);
 }
 

@@ -158,6 +158,21 @@ std::string FlatBinaryList(int count, bool shareValue)
     return BinaryList(objects, 4);
 }
 
+// A dictionary of `count` keys k0, k1... and then `copies` times the key "key", all referring to one `true`.
+std::string BinaryListWithAKeyHeldOften(int count, int copies)
+{
+    std::vector<std::string> objects{BinaryMarker(0xD, count + copies)};
+    for (int index = 0; index < count + copies; ++index)
+        AppendBigEndian(objects[0], 1 + std::min(index, count), 4);
+    for (int index = 0; index < count + copies; ++index)
+        AppendBigEndian(objects[0], 2 + count, 4);
+    for (int index = 0; index < count; ++index)
+        objects.push_back(BinaryMarker(0x5, 1 + std::to_string(index).size()) + "k" + std::to_string(index));
+    objects.push_back("\x53key");
+    objects.push_back("\x09");
+    return BinaryList(objects, 4);
+}
+
 // An XML list that holds k1 = "x", padded with white space to `size` bytes.
 std::string PaddedList(size_t size)
 {
@@ -245,8 +260,9 @@ TEST(PlatformPreferences, ALargeFileReadsAndTakesWritesAsLongAsItUnfoldsIntoNoMo
     EXPECT_TRUE(ReadFile(file) == before);
 }
 
-// The library writes "&amp;" for each "&" of a value, and other programs may keep many keys in a domain: neither makes
-// a file unsound, and each must read and take a write as soon as any other file of its size.
+// The library writes "&amp;" for each "&" of a value, other programs may keep many keys in a domain, and a binary list
+// may hold a key many times: none of these makes a file unsound, and each must read and take a write as soon as any
+// other file of its size.
 TEST(PlatformPreferences, AFileOfAnyTextReadsAndTakesAWriteWithinAFewSeconds)
 {
     const TestRoot root;
@@ -265,20 +281,23 @@ TEST(PlatformPreferences, AFileOfAnyTextReadsAndTakesAWriteWithinAFewSeconds)
             lastKey += bits >> block & 1 ? "AB" : "B!";
         colliding += "<key>" + lastKey + "</key><true/>";
     }
-    // Read gives the text of a string, and nothing of a boolean.
-    const std::tuple<const char*, std::string, std::string, std::string> files[] = {
-        {"references", "<key>key</key><string>" + references + "</string>", "key",
-         "<\xF0\x9F\x98\x80" + std::string(count, '&')},
-        {"colliding keys", colliding, lastKey, ""},
+    // Each file, the key that is written to it and one that is read before and after, with what the read gives: the
+    // text of a string, and nothing of a boolean.
+    const std::tuple<const char*, std::string, std::string, std::string, std::string, std::string> files[] = {
+        {"references", PropertyList("<key>key</key><string>" + references + "</string>"), "other", "key",
+         "<\xF0\x9F\x98\x80" + std::string(count, '&'), "<\xF0\x9F\x98\x80" + std::string(count, '&')},
+        {"colliding keys", PropertyList(colliding), "other", lastKey, "", ""},
+        // Each copy removed by its key would take a search of all the others.
+        {"a key held 100,000 times", BinaryListWithAKeyHeldOften(100'000, 100'000), "key", "key", "", "value"},
     };
-    for (const auto& [name, entries, key, value] : files) {
-        WritePreferences(UserPreferences(root, "domain"), entries);
+    for (const auto& [name, bytes, written, key, before, after] : files) {
+        WriteFile(UserPreferences(root, "domain"), bytes);
         InChildProcess([&] {
             // Long enough for a sanitizer's build, and well short of the minutes that a quadratic reader takes.
             alarm(kPatience.count());
-            EXPECT_TRUE(Read(key) == value) << name;
-            EXPECT_TRUE(WritePreference("domain", "other", "value")) << name;
-            EXPECT_TRUE(Read(key) == value) << name;
+            EXPECT_TRUE(Read(key) == before) << name;
+            EXPECT_TRUE(WritePreference("domain", written, "value")) << name;
+            EXPECT_TRUE(Read(key) == after) << name;
         });
     }
 }
