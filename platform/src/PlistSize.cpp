@@ -14,18 +14,6 @@ namespace {
 
 constexpr std::string_view kBinaryMagic = "bplist00";
 
-// Finds the end of the tag that begins at `start`. Like libplist, it passes over a '>' in double quotes only.
-size_t TagEnd(std::string_view text, size_t start)
-{
-    for (size_t at = start + 1; at < text.size(); ++at) {
-        if (text[at] == '"')
-            at = std::min(text.find('"', at + 1), text.size() - 1);
-        else if (text[at] == '>')
-            return at;
-    }
-    return text.npos;
-}
-
 bool IsContainer(std::string_view tag)
 {
     const std::string_view name = tag.substr(0, tag.find_first_of(" \t\r\n/"));
@@ -38,18 +26,18 @@ PlistSize MeasureXml(std::string_view text)
 {
     int depth = 0;
     for (size_t at = text.find('<'); at != text.npos; at = text.find('<', at)) {
-        const std::string_view rest = text.substr(at);
-        const std::string_view closing = rest.starts_with("<!--") ? "-->" : rest.starts_with("<![CDATA[") ? "]]>" : ">";
-        const size_t end = closing == ">" ? TagEnd(text, at) : text.find(closing, at);
+        const size_t end = MarkupEnd(text, at);
         // Where this reader loses its way, libplist might not.
         if (end == text.npos)
             return PlistSize::Unreadable;
-        const std::string_view tag = closing == ">" ? text.substr(at + 1, end - at - 1) : "";
+        const std::string_view markup = text.substr(at, end - at);
+        const std::string_view tag =
+            markup.starts_with("<!--") || markup.starts_with("<![CDATA[") ? "" : markup.substr(1, markup.size() - 2);
         if (tag.starts_with('/') && IsContainer(tag.substr(1)))
             depth = std::max(depth - 1, 0);
         else if (IsContainer(tag) && !tag.ends_with('/') && ++depth > kMaxPlistDepth)
             return PlistSize::TooDeep;
-        at = end + closing.size();
+        at = end;
     }
     return PlistSize::Bounded;
 }
@@ -329,6 +317,25 @@ private:
 };
 
 } // namespace
+
+size_t MarkupEnd(std::string_view text, size_t start)
+{
+    for (const auto& [opening, closing] : {std::pair{"<!--", "-->"}, std::pair{"<![CDATA[", "]]>"}}) {
+        if (text.substr(start).starts_with(opening)) {
+            const size_t end = text.find(closing, start + std::strlen(opening));
+            return end == text.npos ? end : end + std::strlen(closing);
+        }
+    }
+    // Like libplist, it passes over a '>' in double quotes only, and ends an instruction only at "?>".
+    const bool isInstruction = text.substr(start).starts_with("<?");
+    for (size_t at = start + (isInstruction ? 2 : 1); at < text.size(); ++at) {
+        if (text[at] == '"')
+            at = std::min(text.find('"', at + 1), text.size() - 1);
+        else if (text[at] == '>' && (!isInstruction || text[at - 1] == '?'))
+            return at + 1;
+    }
+    return text.npos;
+}
 
 PlistSize MeasurePlist(std::string_view bytes, uint64_t maxSize)
 {

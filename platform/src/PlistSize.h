@@ -2,6 +2,7 @@
 
 #include "util/Nesting.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <plist/plist.h>
 #include <string_view>
@@ -27,6 +28,11 @@ enum class PlistSize {
 // Dictionaries and arrays may lie at most this many inside one another, the outermost included: as many as the
 // serializer allows.
 inline constexpr int kMaxPlistDepth = kzfoundation::util::Nesting::kMaxDepth;
+
+// Where the markup that begins with '<' at `start` ends, past its closing, as libplist's XML reader finds it: a comment
+// at "-->", character data at "]]>", an instruction at the first "?>" and any other tag at the first '>' outside double
+// quotes. npos when it never ends.
+size_t MarkupEnd(std::string_view text, size_t start);
 
 // `maxSize`: the most bytes that a list may take. A binary list is measured as well by the least that its values,
 // unfolded, take in the XML that libplist writes of them, so that it is refused for what its sharing unfolds it into,

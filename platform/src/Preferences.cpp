@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 
 #include "PlistSize.h"
+#include "XmlPlist.h"
 #include "base/CLocaleScope.h"
 #include "base/FreeWith.h"
 #include "platform/Descriptor.h"
@@ -90,6 +91,18 @@ std::optional<std::string> ReadRegularFile(const fs::path& file)
     return bytes;
 }
 
+// Null for a list that is not one. Both forms are read by libplist's binary reader, whose time is linear in the size.
+Plist Parse(const std::string& bytes)
+{
+    const bool isBinary = plist_is_binary(bytes.data(), bytes.size());
+    const std::optional<std::string> binary = isBinary ? std::nullopt : BinaryOfXml(bytes);
+    const std::string_view list = isBinary ? std::string_view(bytes) : binary ? *binary : std::string_view();
+    plist_t parsed = nullptr;
+    if (!list.empty())
+        plist_from_bin(list.data(), list.size(), &parsed);
+    return Plist(parsed);
+}
+
 // The dictionary in a file, which is empty when the file is missing or empty. Null when the file cannot be understood.
 Plist Load(const fs::path& file)
 {
@@ -100,22 +113,49 @@ Plist Load(const fs::path& file)
         return Plist(plist_new_dict());
     if (!IsReadable(*bytes, file))
         return nullptr;
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes->data(), bytes->size(), &parsed);
-    Plist root(parsed);
-    return plist_get_node_type(parsed) == PLIST_DICT ? std::move(root) : nullptr;
+    Plist root = Parse(*bytes);
+    return plist_get_node_type(root.get()) == PLIST_DICT ? std::move(root) : nullptr;
 }
 
-// What the next read would refuse is not written, and mostly not even made.
-bool Save(plist_t root, const fs::path& file)
+std::string XmlOf(plist_t list)
 {
-    if (!MayBeWrittenWithin(root, kMaxPreferencesSize))
-        return false;
     char* xml = nullptr;
     uint32_t size = 0;
-    plist_to_xml(root, &xml, &size);
+    plist_to_xml(list, &xml, &size);
     const Owned<char, std::free> owner(xml);
-    return xml && size <= kMaxPreferencesSize && g_file_set_contents(file.c_str(), xml, size, nullptr);
+    return xml ? std::string(xml, size) : std::string();
+}
+
+// The XML of `root` with the entries of `added` after its own, as libplist's writer would make it of both together.
+// Entries are not added to `root` itself: libplist adds one to a large dictionary through a hash table whose keys can
+// be chosen to collide, in time quadratic in the dictionary's size. Empty when it could not be made.
+std::string XmlWith(plist_t root, plist_t added)
+{
+    const std::string entries = XmlOf(added);
+    if (plist_dict_get_size(root) == 0)
+        return entries;
+    std::string xml = XmlOf(root);
+    constexpr std::string_view kOpen = "<dict>\n";
+    constexpr std::string_view kClose = "</dict>\n</plist>\n";
+    const size_t begin = entries.find(kOpen);
+    const size_t end = entries.rfind(kClose);
+    const size_t at = xml.rfind(kClose);
+    if (begin == entries.npos || end == entries.npos || at == xml.npos)
+        return {};
+    return xml.insert(at, entries, begin + kOpen.size(), end - begin - kOpen.size());
+}
+
+// What the next read would refuse is not written, and mostly not even made. An entry takes at least its key and value.
+bool Save(plist_t root, const std::string& key, const std::string& value, const fs::path& file)
+{
+    if (key.size() + value.size() > kMaxPreferencesSize ||
+        !MayBeWrittenWithin(root, kMaxPreferencesSize - key.size() - value.size()))
+        return false;
+    const Plist added(plist_new_dict());
+    plist_dict_set_item(added.get(), key.c_str(), plist_new_string(value.c_str()));
+    const std::string xml = XmlWith(root, added.get());
+    return !xml.empty() && xml.size() <= kMaxPreferencesSize &&
+           g_file_set_contents(file.c_str(), xml.data(), gssize(xml.size()), nullptr);
 }
 
 // Keeps the writers of all processes apart for as long as the result lives, so that none loses another's key.
@@ -162,6 +202,31 @@ std::vector<Item> ItemsOf(plist_t dictionary)
         else
             items[place->second].second = node;
     }
+}
+
+size_t CountOf(plist_t dictionary, const std::string& key)
+{
+    const Owned<void, std::free> iterator(ValueOf(dictionary, plist_dict_new_iter));
+    size_t count = 0;
+    for (;;) {
+        char* itemKey = nullptr;
+        plist_t node = nullptr;
+        plist_dict_next_item(dictionary, iterator.get(), &itemKey, &node);
+        const Owned<char, std::free> owner(itemKey);
+        if (!node)
+            return count;
+        count += key == itemKey;
+    }
+}
+
+// The same dictionary with each key once, in its first place with its last value, as a read sees it.
+Plist WithEachKeyOnce(plist_t dictionary)
+{
+    const std::optional<std::string> binary = BinaryOfXml(XmlOf(dictionary));
+    plist_t parsed = nullptr;
+    if (binary)
+        plist_from_bin(binary->data(), binary->size(), &parsed);
+    return Plist(parsed);
 }
 
 plist_t ItemOf(plist_t dictionary, const std::string& key)
@@ -241,14 +306,20 @@ bool WritePreference(const std::string& domain, const std::string& key, const st
     const CLocaleScope locale;
     const fs::path file = FileOf(domain, PreferenceScope::User);
     const auto lock = LockFolder(file.parent_path());
-    const Plist root = Load(file);
+    Plist root = Load(file);
     if (!root)
         return false;
-    // Of a key that a binary list holds more than once, only the new value may stay.
-    while (plist_dict_get_item(root.get(), key.c_str()))
-        plist_dict_remove_item(root.get(), key.c_str());
-    plist_dict_set_item(root.get(), key.c_str(), plist_new_string(value.c_str()));
-    return Save(root.get(), file);
+    // Of a key that a binary list holds more than once, only the new value may stay. libplist removes an entry by its
+    // key only, searching the dictionary again for each copy, so such a list is first made to hold each key once.
+    if (CountOf(root.get(), key) > 1) {
+        if (!MayBeWrittenWithin(root.get(), kMaxPreferencesSize))
+            return false;
+        root = WithEachKeyOnce(root.get());
+    }
+    if (!root)
+        return false;
+    plist_dict_remove_item(root.get(), key.c_str());
+    return Save(root.get(), key, value, file);
 }
 
 } // namespace platform

@@ -1,18 +1,31 @@
 #include "platform/Preferences.h"
 
 #include "support/ChildProcess.h"
+#include "support/HeapInUse.h"
 #include "support/PreferenceFiles.h"
+#include "support/Wait.h"
+
+#include "base/FreeWith.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <plist/plist.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <tuple>
+#include <unistd.h>
 
 namespace platform {
 namespace {
 
 using namespace test;
+using kzfoundation::base::Owned;
 
 std::string Read(const std::string& key)
 {
@@ -76,6 +89,42 @@ TEST(PlatformPreferences, AFileThatVanishesWhileItIsOpenedReadsAsMissing)
     EXPECT_EQ(refused, 0);
 }
 
+// The bytes that this process has read so far, from any file.
+long BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long count = 0;
+    while (io >> name >> count && name != "rchar:") {
+    }
+    return count;
+}
+
+// The limit is applied to what is read, so that a file that another process makes larger once it has been opened is
+// read no further than a file of that limit.
+TEST(PlatformPreferences, AFileThatGrowsWhileItIsReadIsReadNoFurtherThanALargeFile)
+{
+    const TestRoot root;
+    const fs::path file = UserPreferences(root, "domain");
+    std::string entries = "<key>key</key><string>value</string>";
+    WritePreferences(file, entries.append(kMaxPreferencesSize - 1024 * 1024, ' '));
+    ASSERT_EQ(Read("key"), "value");
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, file.c_str(), IN_OPEN), 0);
+    std::jthread grower([&] {
+        pollfd opened{watch, POLLIN, 0};
+        inotify_event event;
+        if (poll(&opened, 1, int(std::chrono::milliseconds(kPatience).count())) == 1 &&
+            read(watch, &event, sizeof event) > 0)
+            fs::resize_file(file, kMaxPreferencesSize * 32);
+    });
+    const long before = BytesRead();
+    EXPECT_EQ(Read("key"), "absent");
+    EXPECT_LT(BytesRead() - before, long(kMaxPreferencesSize + 1024 * 1024));
+    grower.join();
+    close(watch);
+}
+
 // One whose "key" holds arrays `depth` deep, each of which refers `width` times to the next, so that their values
 // unfold into width to the power of depth.
 std::string BinaryArrays(int depth, int width)
@@ -106,6 +155,21 @@ std::string FlatBinaryList(int count, bool shareValue)
             objects.push_back(shareValue ? "\x09" : BinaryMarker(0x5, value.size()) + value);
         }
     }
+    return BinaryList(objects, 4);
+}
+
+// A dictionary of `count` keys k0, k1... and then `copies` times the key "key", all referring to one `true`.
+std::string BinaryListWithAKeyHeldOften(int count, int copies)
+{
+    std::vector<std::string> objects{BinaryMarker(0xD, count + copies)};
+    for (int index = 0; index < count + copies; ++index)
+        AppendBigEndian(objects[0], 1 + std::min(index, count), 4);
+    for (int index = 0; index < count + copies; ++index)
+        AppendBigEndian(objects[0], 2 + count, 4);
+    for (int index = 0; index < count; ++index)
+        objects.push_back(BinaryMarker(0x5, 1 + std::to_string(index).size()) + "k" + std::to_string(index));
+    objects.push_back("\x53key");
+    objects.push_back("\x09");
     return BinaryList(objects, 4);
 }
 
@@ -194,6 +258,143 @@ TEST(PlatformPreferences, ALargeFileReadsAndTakesWritesAsLongAsItUnfoldsIntoNoMo
     EXPECT_STREQ(typeOf("k1"), "Array");
     EXPECT_FALSE(WritePreference("domain", "other", "value"));
     EXPECT_TRUE(ReadFile(file) == before);
+}
+
+// The library writes "&amp;" for each "&" of a value, other programs may keep many keys in a domain, and a binary list
+// may hold a key many times: none of these makes a file unsound, and each must read and take a write as soon as any
+// other file of its size.
+TEST(PlatformPreferences, AFileOfAnyTextReadsAndTakesAWriteWithinAFewSeconds)
+{
+    const TestRoot root;
+    // As large as a file may be, but for room to take one more key.
+    const size_t count = (kMaxPreferencesSize - 1024) / 5;
+    std::string references = "&lt;&#x1F600;";
+    for (size_t index = 0; index < count; ++index)
+        references += "&amp;";
+    // libplist's XML reader keeps a dictionary's keys in a hash table in which all of these, made of "AB" and "B!",
+    // fall on one place.
+    std::string colliding;
+    std::string lastKey;
+    for (int bits = 0; bits < 1 << 17; ++bits) {
+        lastKey.clear();
+        for (int block = 0; block < 17; ++block)
+            lastKey += bits >> block & 1 ? "AB" : "B!";
+        colliding += "<key>" + lastKey + "</key><true/>";
+    }
+    // Each file, the key that is written to it and one that is read before and after, with what the read gives: the
+    // text of a string, and nothing of a boolean.
+    const std::tuple<const char*, std::string, std::string, std::string, std::string, std::string> files[] = {
+        {"references", PropertyList("<key>key</key><string>" + references + "</string>"), "other", "key",
+         "<\xF0\x9F\x98\x80" + std::string(count, '&'), "<\xF0\x9F\x98\x80" + std::string(count, '&')},
+        {"colliding keys", PropertyList(colliding), "other", lastKey, "", ""},
+        // Each copy removed by its key would take a search of all the others.
+        {"a key held 100,000 times", BinaryListWithAKeyHeldOften(100'000, 100'000), "key", "key", "", "value"},
+    };
+    for (const auto& [name, bytes, written, key, before, after] : files) {
+        WriteFile(UserPreferences(root, "domain"), bytes);
+        InChildProcess([&] {
+            // Long enough for a sanitizer's build, and well short of the minutes that a quadratic reader takes.
+            alarm(kPatience.count());
+            EXPECT_TRUE(Read(key) == before) << name;
+            EXPECT_TRUE(WritePreference("domain", written, "value")) << name;
+            EXPECT_TRUE(Read(key) == after) << name;
+        });
+    }
+}
+
+std::string XmlOf(plist_t list)
+{
+    char* xml = nullptr;
+    uint32_t size = 0;
+    plist_to_xml(list, &xml, &size);
+    const std::string text(xml, size);
+    std::free(xml);
+    return text;
+}
+
+plist_t ArrayOf(std::initializer_list<plist_t> items)
+{
+    plist_t array = plist_new_array();
+    for (plist_t item : items)
+        plist_array_append_item(array, item);
+    return array;
+}
+
+plist_t DictionaryOf(const char* key, plist_t value)
+{
+    plist_t dictionary = plist_new_dict();
+    plist_dict_set_item(dictionary, key, value);
+    return dictionary;
+}
+
+// What the writer makes of each kind of value reads back as it was, so that a write keeps the values it does not know.
+TEST(PlatformPreferences, EveryKindOfValueReadsAsTheWriterWroteIt)
+{
+    const TestRoot root;
+    const fs::path file = UserPreferences(root, "domain");
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        bytes += char(byte);
+    // Each is handed on to the list that holds it.
+    const std::pair<const char*, plist_t> kinds[] = {
+        {"text", plist_new_string("<&>\"' ]]> \r\n\t\x01 \xC3\xA9 &amp;")},
+        {"key", DictionaryOf("<&> ]]>\r\x01", plist_new_string(""))},
+        {"integers", ArrayOf({plist_new_uint(0), plist_new_uint(-3), plist_new_uint(UINT64_MAX)})},
+        {"reals", ArrayOf({plist_new_real(0.1), plist_new_real(-2.5e300), plist_new_real(0)})},
+        {"booleans", ArrayOf({plist_new_bool(1), plist_new_bool(0)})},
+        {"dates", ArrayOf({plist_new_date(-4, 0), plist_new_date(786'000'000, 0)})},
+        {"data", plist_new_data(bytes.data(), bytes.size())},
+        {"empty containers", ArrayOf({plist_new_dict(), plist_new_array()})},
+        {"a reference", plist_new_uid(197536)},
+        {"nested", DictionaryOf("a", ArrayOf({DictionaryOf("b", plist_new_string("&"))}))},
+    };
+    for (const auto& [name, value] : kinds) {
+        const Owned<void, plist_free> list(DictionaryOf("value", value));
+        WriteFile(file, XmlOf(list.get()));
+        EXPECT_TRUE(WritePreference("domain", "other", "x")) << name;
+        plist_dict_set_item(list.get(), "other", plist_new_string("x"));
+        EXPECT_EQ(ReadFile(file), XmlOf(list.get())) << name;
+        if (const char* text = plist_get_string_ptr(plist_dict_get_item(list.get(), "value"), nullptr)) {
+            EXPECT_EQ(Read("value"), text);
+        }
+    }
+}
+
+// The most bytes that were in use at once while `work` ran, above those in use before.
+long PeakHeapWhile(const std::function<void()>& work)
+{
+    const long before = HeapInUse();
+    std::atomic<long> peak = before;
+    std::atomic<bool> done = false;
+    std::jthread sampler([&] {
+        while (!done)
+            peak = std::max(peak.load(), HeapInUse());
+    });
+    work();
+    done = true;
+    sampler.join();
+    return peak - before;
+}
+
+// A list that a small file holds may take many times its size once written, since each line is indented by its depth.
+// A write that would be too large is refused before any of it is made, so that it costs no more than a read.
+TEST(PlatformPreferences, AWriteThatWouldBeTooLargeIsRefusedBeforeItIsMade)
+{
+    const TestRoot root;
+    const fs::path file = UserPreferences(root, "domain");
+    // 700 KB, which would take 26 MB once written.
+    std::string deep = "<key>k1</key>";
+    for (int level = 0; level < 254; ++level)
+        deep += "<array>";
+    for (int value = 0; value < 100'000; ++value)
+        deep += "<true/>";
+    for (int level = 0; level < 254; ++level)
+        deep += "</array>";
+    WritePreferences(file, deep);
+    const long reading = PeakHeapWhile([] { EXPECT_TRUE(ReadPreference("domain", "k1", PreferenceScope::User)); });
+    const long writing = PeakHeapWhile([] { EXPECT_FALSE(WritePreference("domain", "other", "value")); });
+    // The XML alone would take twice as much as the list that the read makes.
+    EXPECT_LT(writing, 2 * reading);
 }
 
 TEST(PlatformPreferences, AKeyHeldTwiceHasItsLastValueBeforeAndAfterAWrite)
