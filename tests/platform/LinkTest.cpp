@@ -104,11 +104,11 @@ TEST_F(LinkTest, GivesBackWhatALargeCallOrAnswerTook)
     ASSERT_EQ(m_link->Call(peer::kGive, 1000), 1000);
     for (const auto& [name, call] : cases) {
         const auto before = int64_t(test::HeapInUse());
-        const std::optional<long> keptBefore = test::HeapKeptFree();
+        const std::optional<long> heldBefore = test::HeapHeldFromTheSystem();
         EXPECT_EQ(call(), kSize) << name;
         EXPECT_LT(int64_t(test::HeapInUse()) - before, kSize / 16) << name;
-        if (keptBefore) {
-            EXPECT_LT(*test::HeapKeptFree() - *keptBefore, kSize / 16) << name;
+        if (heldBefore) {
+            EXPECT_LT(*test::HeapHeldFromTheSystem() - *heldBefore, kSize / 16) << name;
         }
     }
     EXPECT_EQ(m_link->Call(peer::kDouble, 21), 42);

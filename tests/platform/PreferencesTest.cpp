@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/HeapInUse.h"
 #include "support/PreferenceFiles.h"
 #include "support/Wait.h"
@@ -10,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -89,40 +89,36 @@ TEST(PlatformPreferences, AFileThatVanishesWhileItIsOpenedReadsAsMissing)
     EXPECT_EQ(refused, 0);
 }
 
-// The bytes that this process has read so far, from any file.
-long BytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string name;
-    long count = 0;
-    while (io >> name >> count && name != "rchar:") {
-    }
-    return count;
-}
-
 // The limit is applied to what is read, so that a file that another process makes larger once it has been opened is
-// read no further than a file of that limit.
+// read no further than a file of that limit. Whether the growth comes before the read has ended depends on the
+// threads' timing, so the read is tried until it has, and every try must stay within the bound.
 TEST(PlatformPreferences, AFileThatGrowsWhileItIsReadIsReadNoFurtherThanALargeFile)
 {
     const TestRoot root;
     const fs::path file = UserPreferences(root, "domain");
     std::string entries = "<key>key</key><string>value</string>";
     WritePreferences(file, entries.append(kMaxPreferencesSize - 1024 * 1024, ' '));
+    const uintmax_t sound = fs::file_size(file);
     ASSERT_EQ(Read("key"), "value");
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(inotify_add_watch(watch, file.c_str(), IN_OPEN), 0);
-    std::jthread grower([&] {
-        pollfd opened{watch, POLLIN, 0};
-        inotify_event event;
-        if (poll(&opened, 1, int(std::chrono::milliseconds(kPatience).count())) == 1 &&
-            read(watch, &event, sizeof event) > 0)
-            fs::resize_file(file, kMaxPreferencesSize * 32);
-    });
-    const long before = BytesRead();
-    EXPECT_EQ(Read("key"), "absent");
-    EXPECT_LT(BytesRead() - before, long(kMaxPreferencesSize + 1024 * 1024));
-    grower.join();
-    close(watch);
+    bool grewInTime = false;
+    for (int attempt = 0; attempt < 50 && !grewInTime; ++attempt) {
+        const int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(inotify_add_watch(watch, file.c_str(), IN_OPEN), 0);
+        std::jthread grower([&] {
+            pollfd opened{watch, POLLIN, 0};
+            inotify_event event;
+            if (poll(&opened, 1, int(std::chrono::milliseconds(kPatience).count())) == 1 &&
+                read(watch, &event, sizeof event) > 0)
+                fs::resize_file(file, kMaxPreferencesSize * 32);
+        });
+        const int64_t before = test::BytesReadSoFar();
+        grewInTime = Read("key") == "absent";
+        EXPECT_LT(test::BytesReadSoFar() - before, int64_t(kMaxPreferencesSize + 1024 * 1024));
+        grower.join();
+        close(watch);
+        fs::resize_file(file, sound);
+    }
+    EXPECT_TRUE(grewInTime);
 }
 
 // One whose "key" holds arrays `depth` deep, each of which refers `width` times to the next, so that their values

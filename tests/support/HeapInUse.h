@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <fstream>
 #include <malloc.h>
 #include <optional>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizers' own count, as their runtimes offer it; not every compiler ships the header that declares it.
@@ -24,14 +26,21 @@ inline long HeapInUse()
 #endif
 }
 
-// The bytes that the allocator keeps free for later instead of giving them back to the system, or nothing under a
-// sanitizer, whose allocator holds back what it likes and leaves the count of the ordinary one untouched.
-inline std::optional<long> HeapKeptFree()
+// The bytes of memory of its own that the process holds from the system, or nothing under a sanitizer, whose
+// allocator holds back what it likes. What the allocator keeps free without giving it back counts here, and what it
+// has given back does not, even where its own count still lists it as free.
+inline std::optional<long> HeapHeldFromTheSystem()
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return std::nullopt;
 #else
-    return long(mallinfo2().fordblks);
+    std::ifstream status("/proc/self/status");
+    for (std::string name; status >> name;) {
+        long kiB = 0;
+        if (name == "RssAnon:" && status >> kiB)
+            return kiB * 1024;
+    }
+    return std::nullopt;
 #endif
 }
 
