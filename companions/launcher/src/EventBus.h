@@ -25,8 +25,14 @@ public:
 
     // The longest that the end waits for receivers to take what is still waiting for them.
     static constexpr std::chrono::seconds kHandOverTime{3};
-    // The most connections to receivers at a time. The others wait for a connection to end.
+    // The most connections to other receivers at a time. The others wait for a connection to end, and this process
+    // waits for none.
     static constexpr size_t kMostConnectionsOut = 128;
+    // How long a connection is held, while others wait for one, before it ends after the message under way.
+    static constexpr std::chrono::seconds kTurn{1};
+    // The most bytes that a sender keeps for all its receivers together. Past it, the receiver for whom the most waits
+    // is let go, or the event is refused when that is this process itself.
+    static constexpr size_t kMostKept = 2 * kLargestMessage;
     // The most connections from senders. Past it, the one heard from least recently is dropped. Real hosts are a few,
     // and each connects only while it has something to hand over.
     static constexpr size_t kMostConnectionsIn = 256;
@@ -72,8 +78,15 @@ private:
     void ReceiveAll();
     bool Receive(Inbox& inbox);
     void DropLargestUnfinished();
+    using Outboxes = std::map<std::string, Outbox>;
+    bool IsSelf(const Outboxes::value_type& outbox) const { return outbox.first == m_rendezvous.Name(); }
+    void MakeRoom(size_t size);
     void FlushOutboxes(const Watched& watched);
+    void EndTurns();
+    void ConnectWaiting();
     bool LetGoOfOne();
+    Outboxes::iterator Drop(Outboxes::iterator outbox, const char* why);
+    static void Warn(const Outboxes::value_type& outbox, const char* why);
     void Wake();
 
     Rendezvous m_rendezvous;
@@ -82,6 +95,9 @@ private:
 
     std::mutex m_mutex;
     std::vector<Receiver> m_receivers;
+    Kept m_kept;
+    // The number of the last message sent, by which the oldest that a receiver has not taken is found.
+    uint64_t m_sent = 0;
     std::map<std::string, Outbox> m_outboxes;
     std::map<std::string, Clock::time_point> m_passedOver;
     std::optional<Clock::time_point> m_stopAt;
