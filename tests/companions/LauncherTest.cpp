@@ -364,15 +364,15 @@ TEST_F(LauncherTest, ABusyHostGetsEachOfItsOwnEventsThatTheDispatchTookAndIsTold
     const long before = HeapInUse();
     Texts taken;
     int refused = 0;
-    for (int number = 0; number < 200; ++number) {
+    for (int number = 0; number < 400; ++number) {
         if (Ping(Large(number)) == 0)
             taken.push_back(std::to_string(number));
         else
             ++refused;
     }
     EXPECT_GT(refused, 0);
-    // The backlog's events, which hold 32 MiB, and the 128 MiB that the outbox keeps for the loop.
-    EXPECT_LT(HeapInUse() - before, 192 << 20);
+    // The backlog's events, which hold 32 MiB, and the 256 MiB that the outbox keeps for the loop.
+    EXPECT_LT(HeapInUse() - before, 320 << 20);
 
     GiveBack();
     ASSERT_EQ(Ping("after"), 0);
@@ -386,28 +386,36 @@ TEST_F(LauncherTest, ReceiversThatTakeNothingAreLetGoOnceTheSenderKeepsTooMuchFo
     ASSERT_EQ(Register().code, 0);
     const auto sender = StartPeer("sender");
     const long before = HeapOf(*sender);
-    // Each joins, stops taking anything, and is sent more than the largest event.
+    // Each joins, stops taking anything, and is sent half of what the sender keeps.
     std::vector<std::unique_ptr<Process>> stalled;
     long most = 0;
     for (int round = 1; round <= 5; ++round) {
         stalled.push_back(StartPeer("stalled"));
         stalled.back()->Signal(SIGSTOP);
-        sender->Send("send 66 1048576\n");
-        ASSERT_TRUE(sender->WaitForOutput("sent " + std::to_string(66 * round) + "\n"));
+        sender->Send("send 132 1048576\n");
+        ASSERT_TRUE(sender->WaitForOutput("sent " + std::to_string(132 * round) + "\n"));
         most = std::max(most, HeapOf(*sender) - before);
     }
-    // What the sender keeps for all, 128 MiB, and a little more.
-    EXPECT_LT(most, 160 << 20);
+    // What the sender keeps for all, 256 MiB, and a little more.
+    EXPECT_LT(most, 320 << 20);
+    // Once the first has taken nothing for a while, it is let go to make room.
+    const std::string first = std::to_string(stalled.front()->Id()) + "-";
+    int extra = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        sender->Send("send 1 1048576\n");
+        return sender->WaitForOutput("sent " + std::to_string(132 * 5 + ++extra) + "\n") &&
+               sender->Output().find(first) != std::string::npos;
+    }));
 
     // Those that the bus refused, while the sender's own copies were waiting for it, went to nobody.
     const std::string output = sender->Output();
     Texts sent;
-    for (int number = 0; number < 66 * 5; ++number) {
+    for (int number = 0; number < 132 * 5 + extra; ++number) {
         if (output.find("refused " + std::to_string(number) + "\n") == output.npos)
             sent.push_back(std::to_string(number));
     }
     EXPECT_TRUE(Hears("sender", sent));
-    EXPECT_THAT(output, testing::ContainsRegex("WARN[^\n]*" + std::to_string(stalled.front()->Id()) + "-"));
+    EXPECT_THAT(output, testing::ContainsRegex("WARN[^\n]*" + first));
 }
 
 TEST_F(LauncherTest, ReceiversThatTakeATrickleTakeTheirPlacesByTurnsSoThatEveryLiveHostIsHeardSoon)

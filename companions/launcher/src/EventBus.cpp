@@ -73,23 +73,21 @@ void EventBus::Broadcast(const Message& message)
         Wake();
 }
 
-// The one furthest behind is the receiver for whom the most waits, and of those the one whose wait began first. Its
-// oldest message alone would not do: one that was let go and joined again has only new ones, while a receiver that
-// keeps up may be in the middle of an older one. When this process is furthest behind, its own copies wait for its
-// main loop and the event is refused rather than dropping any.
+// Past the bound, the receiver for whom the most waits is let go, once it has taken nothing for a while. While it
+// still takes, or when this process's own copies are what waits, the event is refused instead, so that nothing of a
+// receiver that keeps up is lost and the sender is told.
 void EventBus::MakeRoom(size_t size)
 {
     while (m_kept.Total() + size > kMostKept) {
-        const auto furthestBehind = std::ranges::min_element(m_outboxes, {}, [this](const auto& each) {
-            return std::tuple(~each.second.Size(), each.second.Oldest(), !IsSelf(each));
+        const auto furthestBehind = std::ranges::max_element(m_outboxes, {}, [this](const auto& each) {
+            return IsSelf(each) || each.second.IsDraining() ? 0 : each.second.Size();
         });
-        if (furthestBehind == m_outboxes.end() || furthestBehind->second.IsEmpty())
-            return;
-        if (IsSelf(*furthestBehind))
-            throw std::runtime_error("The events waiting for this process's own main loop fill what the bus keeps, "
-                                     "so this one was sent to nobody");
+        if (furthestBehind == m_outboxes.end() || IsSelf(*furthestBehind) || furthestBehind->second.IsEmpty() ||
+            furthestBehind->second.IsDraining())
+            throw std::runtime_error("The events waiting for receivers that are still taking them fill what the bus "
+                                     "keeps, so this one was sent to nobody");
         // Kept in its place, since the thread of the bus may be holding on to it.
-        Warn(*furthestBehind, "which was furthest behind when the bus kept too much for all");
+        Warn(*furthestBehind, "which took nothing for a while when the bus kept too much for all");
         furthestBehind->second.Clear();
     }
 }
@@ -275,8 +273,9 @@ void EventBus::EndTurns()
     const size_t connected = std::ranges::count_if(
         m_outboxes, [this](const auto& each) { return each.second.IsConnected() && !IsSelf(each); });
     const size_t ending = connected - turns.size();
-    const size_t needed =
-        connected + waiting > kMostConnectionsOut ? std::min(waiting, connected + waiting - kMostConnectionsOut) : 0;
+    const size_t needed = connected + waiting > kMostConnectionsToOthers
+                              ? std::min(waiting, connected + waiting - kMostConnectionsToOthers)
+                              : 0;
     if (needed <= ending)
         return;
     std::ranges::sort(turns, {}, &Outbox::Since);
@@ -305,7 +304,7 @@ void EventBus::ConnectWaiting()
         m_outboxes, [this](const auto& each) { return each.second.IsConnected() && !IsSelf(each); });
     for (const auto each : waiting) {
         const bool isSelf = IsSelf(*each);
-        if (!isSelf && connected >= kMostConnectionsOut) {
+        if (!isSelf && connected >= kMostConnectionsToOthers) {
             if (!LetGoOfOne())
                 return;
             --connected;

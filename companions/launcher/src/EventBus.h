@@ -25,14 +25,15 @@ public:
 
     // The longest that the end waits for receivers to take what is still waiting for them.
     static constexpr std::chrono::seconds kHandOverTime{3};
-    // The most connections to other receivers at a time. The others wait for a connection to end, and this process
-    // waits for none.
+    // The most connections to receivers at a time, one of them kept for this process, which never waits behind the
+    // others. The others wait for a connection to end.
     static constexpr size_t kMostConnectionsOut = 128;
+    static constexpr size_t kMostConnectionsToOthers = kMostConnectionsOut - 1;
     // How long a connection is held, while others wait for one, before it ends after the message under way.
     static constexpr std::chrono::seconds kTurn{1};
     // The most bytes that a sender keeps for all its receivers together. Past it, the receiver for whom the most waits
     // is let go, or the event is refused when that is this process itself.
-    static constexpr size_t kMostKept = 2 * kLargestMessage;
+    static constexpr size_t kMostKept = 4 * kLargestMessage;
     // The most connections from senders. Past it, the one heard from least recently is dropped. Real hosts are a few,
     // and each connects only while it has something to hand over.
     static constexpr size_t kMostConnectionsIn = 256;
