@@ -32,7 +32,8 @@ public:
     // How long a connection is held, while others wait for one, before it ends after the message under way.
     static constexpr std::chrono::seconds kTurn{1};
     // The most bytes that a sender keeps for all its receivers together. Past it, the receiver for whom the most waits
-    // is let go, or the event is refused when that is this process itself.
+    // is let go once it has taken nothing for a while; until then, and for this process's own copies, the event is
+    // refused.
     static constexpr size_t kMostKept = 4 * kLargestMessage;
     // The most connections from senders. Past it, the one heard from least recently is dropped. Real hosts are a few,
     // and each connects only while it has something to hand over.
