@@ -454,7 +454,7 @@ TEST_F(LauncherTest, AHostWhoseQueueOfConnectionsWasFullHearsWhatWaitedForItAndT
 
     listener->Signal(SIGCONT);
     ASSERT_EQ(Ping("after"), 0);
-    EXPECT_TRUE(Hears("listener", {"during", "after"}, 10s));
+    EXPECT_TRUE(Hears("listener", {"during", "after"}, 5s));
 }
 
 TEST_F(LauncherTest, FilesInTheFolderThatAreNoSocketsAreLeftAlone)
