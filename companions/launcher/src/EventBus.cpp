@@ -60,13 +60,12 @@ void EventBus::Broadcast(const Message& message)
             m_outboxes.try_emplace(member, now);
     }
     const std::shared_ptr kept = m_kept.Keep(std::move(bytes));
-    ++m_sent;
     // The thread of the bus is woken only for what it does not know of yet, which spares a flood of small events a
     // switch of threads each.
     bool isNews = false;
     for (auto& [member, outbox] : m_outboxes) {
         const bool wasEmpty = outbox.IsEmpty();
-        outbox.Send(kept, m_sent);
+        outbox.Send(kept);
         isNews |= !outbox.IsConnected() || (wasEmpty && !outbox.IsEmpty());
     }
     if (isNews)

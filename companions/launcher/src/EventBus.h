@@ -98,8 +98,6 @@ private:
     std::mutex m_mutex;
     std::vector<Receiver> m_receivers;
     Kept m_kept;
-    // The number of the last message sent, by which the oldest that a receiver has not taken is found.
-    uint64_t m_sent = 0;
     std::map<std::string, Outbox> m_outboxes;
     std::map<std::string, Clock::time_point> m_passedOver;
     std::optional<Clock::time_point> m_stopAt;

@@ -63,13 +63,13 @@ bool Outbox::IsIdle() const
     return IsEmpty() && Clock::now() - m_lastProgress >= kStalledAfter;
 }
 
-void Outbox::Send(std::shared_ptr<const std::string> bytes, uint64_t number)
+void Outbox::Send(std::shared_ptr<const std::string> bytes)
 {
     // Messages that already wait mean that the receiver took no more when last tried, and the thread of the bus sends
     // the rest once it does.
     const bool wasEmpty = IsEmpty();
     m_size += bytes->size();
-    m_waiting.push_back({std::move(bytes), number});
+    m_waiting.push_back(std::move(bytes));
     if (wasEmpty)
         Flush();
 }
@@ -77,7 +77,7 @@ void Outbox::Send(std::shared_ptr<const std::string> bytes, uint64_t number)
 void Outbox::Flush()
 {
     while (IsConnected() && WantsToSend()) {
-        const std::string& first = *m_waiting.front().bytes;
+        const std::string& first = *m_waiting.front();
         const ssize_t sent = send(Socket(), first.data() + m_sentOfFirst, first.size() - m_sentOfFirst, MSG_NOSIGNAL);
         if (sent <= 0)
             return;

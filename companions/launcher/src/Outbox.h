@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -53,8 +52,7 @@ public:
     bool IsDraining() const;
     // Whether the receiver has been given everything, and has been sent nothing since for a while.
     bool IsIdle() const;
-    // The number of the oldest message that waits, and the bytes that wait, taken or not.
-    uint64_t Oldest() const { return IsEmpty() ? UINT64_MAX : m_waiting.front().number; }
+    // The bytes that wait, those of a message under way included.
     size_t Size() const { return m_size; }
     // Since when it has waited for a connection, or has held the one it has.
     Clock::time_point Since() const { return m_since; }
@@ -64,18 +62,13 @@ public:
     bool IsTurnEnding() const { return m_isTurnEnding; }
     bool IsBetweenMessages() const { return m_sentOfFirst == 0; }
 
-    // Messages wait while there is no connection. Numbers grow with each message.
-    void Send(std::shared_ptr<const std::string> bytes, uint64_t number);
+    // Messages wait while there is no connection.
+    void Send(std::shared_ptr<const std::string> bytes);
     void Flush();
 
 private:
-    struct Waiting {
-        std::shared_ptr<const std::string> bytes;
-        uint64_t number;
-    };
-
     Descriptor m_socket;
-    std::deque<Waiting> m_waiting;
+    std::deque<std::shared_ptr<const std::string>> m_waiting;
     size_t m_size = 0;
     size_t m_sentOfFirst = 0;
     // A new one counts as draining for a while, so that the end waits for it to be connected.
