@@ -1,5 +1,7 @@
 // Another application. It answers each "ping" with a "pong" under its own name, until its input ends, and each line
-// "heap" of its input with the bytes that it has allocated.
+// "heap" of its input with the bytes that it has allocated, and each line "send <count> <size>" by sending that many
+// events, each its number, a space and as many bytes as the size, saying "refused <number>" of each that the bus
+// refused, and then "sent <count>" of all so far.
 // Given a size as well, or a type and data, it only sends one such event and leaves at once. Given "flood" and a
 // count, it sends that many events, numbered, says "sent", and leaves once its input ends.
 // Given "send" and a size, it makes an event of that size, says "ready", sends it once a line comes, says "sent" with
@@ -11,6 +13,7 @@
 #include "support/HeapInUse.h"
 
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <iostream>
 #include <limits>
@@ -18,12 +21,13 @@
 
 namespace {
 
-void Send(const char* type, const char* name, const char* data)
+int Send(const char* type, const char* name, const char* data)
 {
     const EventData_ event{.type = type, .appId = name, .data = data};
     Status_ status{};
     DispatchEvent("peer", &event, &status);
     FreeStatusData(&status);
+    return status.code;
 }
 
 void OnEvent(void* name, EventData_* event)
@@ -63,11 +67,7 @@ int main(int count, char** arguments)
         const std::string data(std::stoul(arguments[3]), 'x');
         std::cout << "ready" << std::endl;
         std::cin.get();
-        const EventData_ event{.type = "pong", .appId = arguments[1], .data = data.c_str()};
-        Status_ status{};
-        DispatchEvent("peer", &event, &status);
-        FreeStatusData(&status);
-        std::cout << "sent " << status.code << std::endl;
+        std::cout << "sent " << Send("pong", arguments[1], data.c_str()) << std::endl;
         std::cin.ignore(std::numeric_limits<std::streamsize>::max());
     } else if (count > 5 && arguments[2] == std::string("hog")) {
         Hog(arguments[3], arguments[4], std::chrono::seconds(std::stoi(arguments[5])));
@@ -79,9 +79,18 @@ int main(int count, char** arguments)
         Status_ status{};
         RegisterForEvents("peer", OnEvent, arguments[1], &status);
         std::cout << "status " << status.code << std::endl;
+        int sent = 0;
         for (std::string line; std::getline(std::cin, line);) {
             if (line == "heap")
                 std::cout << "heap " << test::HeapInUse() << std::endl;
+            else if (int events = 0; std::sscanf(line.c_str(), "send %d", &events) == 1) {
+                const std::string padding(std::stoul(line.substr(line.rfind(' ') + 1)), 'x');
+                for (const int end = sent + events; sent < end; ++sent) {
+                    if (Send("load", arguments[1], (std::to_string(sent) + " " + padding).c_str()) != 0)
+                        std::cout << "refused " << sent << std::endl;
+                }
+                std::cout << "sent " << sent << std::endl;
+            }
         }
     }
     Terminate2();

@@ -16,7 +16,60 @@
 namespace {
 
 using namespace test;
+using namespace std::chrono_literals;
 using Texts = std::vector<std::string>;
+
+// A numbered text of a mebibyte, which a test that cuts what it hears at the first space knows by its number.
+std::string Large(int number)
+{
+    return std::to_string(number) + " " + std::string(1 << 20, 'x');
+}
+
+// Sockets in the folder whose owner takes what each connection brings at a slow and steady rate. Their names come
+// before those of the hosts, which begin with a process id, so that a sender meets them first.
+class Trickle {
+public:
+    Trickle(const fs::path& folder, int sockets, size_t bytesPerSecond) : m_share(bytesPerSecond / 100)
+    {
+        const std::optional opened = platform::SocketFolder::Open(folder);
+        for (int index = 0; index < sockets; ++index) {
+            const platform::Descriptor& socket =
+                m_listeners.emplace_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+            EXPECT_EQ(opened->Bind(socket, "0-trickle-" + std::to_string(index)), 0);
+            EXPECT_EQ(listen(socket.Get(), 16), 0);
+        }
+        m_thread = std::thread([this] { Run(); });
+    }
+
+    ~Trickle()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    // A hundred times a second, a hundredth of the rate from each connection.
+    void Run()
+    {
+        std::vector<char> bytes(m_share);
+        while (!m_stop) {
+            for (const platform::Descriptor& listener : m_listeners) {
+                for (int socket; (socket = accept4(listener.Get(), nullptr, nullptr, SOCK_NONBLOCK)) >= 0;)
+                    m_connections.emplace_back(socket);
+            }
+            std::erase_if(m_connections, [&](const platform::Descriptor& connection) {
+                return recv(connection.Get(), bytes.data(), bytes.size(), 0) == 0;
+            });
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
+    const size_t m_share;
+    std::vector<platform::Descriptor> m_listeners;
+    std::vector<platform::Descriptor> m_connections;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
 
 class LauncherTest : public testing::Test {
 protected:
@@ -33,9 +86,11 @@ protected:
         return status;
     }
 
-    static int Ping(const std::string& data)
+    static int Ping(const std::string& data) { return Send("ping", data); }
+
+    static int Send(const char* type, const std::string& data)
     {
-        const EventData_ event{.type = "ping", .appId = "self", .data = data.c_str()};
+        const EventData_ event{.type = type, .appId = "self", .data = data.c_str()};
         Status_ status{};
         DispatchEvent("test", &event, &status);
         FreeStatusData(&status);
@@ -78,15 +133,34 @@ protected:
     platform::Descriptor ConnectTo(const Process& peer) const
     {
         const std::optional folder = platform::SocketFolder::Open(SocketFolder());
-        for (const fs::directory_entry& entry : fs::directory_iterator(SocketFolder())) {
-            if (const std::string name = entry.path().filename(); name.starts_with(std::to_string(peer.Id()) + "-")) {
-                platform::Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-                EXPECT_EQ(folder->Connect(socket, name), 0) << strerror(errno);
-                return socket;
+        platform::Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        EXPECT_EQ(folder->Connect(socket, NameOf(peer)), 0) << strerror(errno);
+        return socket;
+    }
+
+    // Leaves the peer's queue of connections full, as a flood of connections does while the peer takes none.
+    void FillQueueOf(const Process& peer) const
+    {
+        const std::optional folder = platform::SocketFolder::Open(SocketFolder());
+        const std::string name = NameOf(peer);
+        for (;;) {
+            // Once closed, a connection still waits in the queue until it is taken.
+            const platform::Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+            if (folder->Connect(socket, name) != 0) {
+                EXPECT_EQ(errno, EAGAIN) << strerror(errno);
+                return;
             }
         }
+    }
+
+    std::string NameOf(const Process& peer) const
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(SocketFolder())) {
+            if (const std::string name = entry.path().filename(); name.starts_with(std::to_string(peer.Id()) + "-"))
+                return name;
+        }
         ADD_FAILURE() << "no socket of " << peer.Id();
-        return platform::Descriptor();
+        return "";
     }
 
     // What a peer started by StartPeer holds by its own count, in bytes, which is also sound in a build with a
@@ -127,6 +201,8 @@ protected:
     TestRoot m_root;
     // While set, events are kept as they came, as by a host whose main thread is busy.
     bool m_holding = false;
+    // While set, what is heard is kept only up to its first space, so that many large events cost the test nothing.
+    bool m_cutAtSpace = false;
 
 private:
     static void OnEvent(void* context, EventData_* event)
@@ -141,7 +217,8 @@ private:
 
     void Take(EventData_* event)
     {
-        m_heard[event->appId].emplace_back(event->data);
+        const std::string_view data = event->data;
+        m_heard[event->appId].emplace_back(m_cutAtSpace ? data.substr(0, data.find(' ')) : data);
         FreeEventData(event);
     }
 
@@ -365,6 +442,116 @@ TEST_F(LauncherTest, AFloodOfSmallEventsWaitsInTheSenderWhileTheHostIsBusyAndThe
     for (int index = 0; index < kEvents; ++index)
         expected.push_back(std::to_string(index));
     EXPECT_TRUE(Hears("flooder", expected));
+}
+
+TEST_F(LauncherTest, ABusyHostGetsEachOfItsOwnEventsThatTheDispatchTookAndIsToldOfThosePastTheBound)
+{
+    m_holding = m_cutAtSpace = true;
+    ASSERT_EQ(Register().code, 0);
+    const long before = HeapInUse();
+    Texts taken;
+    int refused = 0;
+    for (int number = 0; number < 400; ++number) {
+        if (Ping(Large(number)) == 0)
+            taken.push_back(std::to_string(number));
+        else
+            ++refused;
+    }
+    EXPECT_GT(refused, 0);
+    // The backlog's events, which hold 32 MiB, and the 256 MiB that the outbox keeps for the loop.
+    EXPECT_LT(HeapInUse() - before, 320 << 20);
+
+    GiveBack();
+    ASSERT_EQ(Ping("after"), 0);
+    taken.push_back("after");
+    EXPECT_TRUE(Hears("self", taken));
+}
+
+TEST_F(LauncherTest, ReceiversThatTakeNothingAreLetGoOnceTheSenderKeepsTooMuchForAllTogetherAndTheSenderIsTold)
+{
+    m_cutAtSpace = true;
+    ASSERT_EQ(Register().code, 0);
+    const auto sender = StartPeer("sender");
+    const long before = HeapOf(*sender);
+    // Each joins, stops taking anything, and is sent half of what the sender keeps.
+    std::vector<std::unique_ptr<Process>> stalled;
+    long most = 0;
+    for (int round = 1; round <= 5; ++round) {
+        stalled.push_back(StartPeer("stalled"));
+        stalled.back()->Signal(SIGSTOP);
+        sender->Send("send 132 1048576\n");
+        ASSERT_TRUE(sender->WaitForOutput("sent " + std::to_string(132 * round) + "\n"));
+        most = std::max(most, HeapOf(*sender) - before);
+    }
+    // What the sender keeps for all, 256 MiB, and a little more.
+    EXPECT_LT(most, 320 << 20);
+    // Once the first has taken nothing for a while, it is let go to make room.
+    const std::string first = std::to_string(stalled.front()->Id()) + "-";
+    int extra = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        sender->Send("send 1 1048576\n");
+        return sender->WaitForOutput("sent " + std::to_string(132 * 5 + ++extra) + "\n") &&
+               sender->Output().find(first) != std::string::npos;
+    }));
+
+    // Those that the bus refused, while the sender's own copies were waiting for it, went to nobody.
+    const std::string output = sender->Output();
+    Texts sent;
+    for (int number = 0; number < 132 * 5 + extra; ++number) {
+        if (output.find("refused " + std::to_string(number) + "\n") == output.npos)
+            sent.push_back(std::to_string(number));
+    }
+    EXPECT_TRUE(Hears("sender", sent));
+    EXPECT_THAT(output, testing::ContainsRegex("WARN[^\n]*" + first));
+}
+
+TEST_F(LauncherTest, ReceiversThatTakeATrickleTakeTheirPlacesByTurnsSoThatEveryLiveHostIsHeardSoon)
+{
+    m_cutAtSpace = true;
+    ASSERT_EQ(Register().code, 0);
+    // More than a sender connects to at a time, each taking half a mebibyte a second.
+    const Trickle trickle(SocketFolder(), 130, 512 << 10);
+    Texts sent;
+    for (int number = 0; number < 30; ++number) {
+        ASSERT_EQ(Send("load", Large(number)), 0);
+        sent.push_back(std::to_string(number));
+    }
+    // They join once the trickling receivers hold every place.
+    const std::vector<const char*> names{"first", "second", "third"};
+    std::vector<std::unique_ptr<Process>> live;
+    for (const char* name : names)
+        live.push_back(StartPeer(name));
+    ASSERT_EQ(Ping("last"), 0);
+    sent.push_back("last");
+    // A trickling receiver takes a minute for all of it; the deadline only shows that nobody waits for that.
+    EXPECT_TRUE(Hears("self", sent, 20s));
+    for (const char* name : names)
+        EXPECT_TRUE(Hears(name, {"last"}, 20s));
+}
+
+TEST_F(LauncherTest, AHostWhoseQueueOfConnectionsWasFullHearsWhatWaitedForItAndTheNextEventSoonAfter)
+{
+    ASSERT_EQ(Register().code, 0);
+    const auto listener = StartPeer("listener");
+    listener->Signal(SIGSTOP);
+    FillQueueOf(*listener);
+    ASSERT_EQ(Ping("during"), 0);
+    // The copy for this process is sent in the same round as the try to connect to the listener.
+    ASSERT_TRUE(Hears("self", {"during"}));
+
+    listener->Signal(SIGCONT);
+    ASSERT_EQ(Ping("after"), 0);
+    EXPECT_TRUE(Hears("listener", {"during", "after"}, 5s));
+}
+
+TEST_F(LauncherTest, FilesInTheFolderThatAreNoSocketsAreLeftAlone)
+{
+    ASSERT_EQ(Register().code, 0);
+    const fs::path file = SocketFolder() / "12345-notes";
+    WriteFile(file, "kept");
+    ASSERT_EQ(Ping("x"), 0);
+    EXPECT_TRUE(Hears("self", {"x"}));
+    EXPECT_EQ(ReadFile(file), "kept");
 }
 
 TEST_F(LauncherTest, AHostThatJoinsRightAfterAnEventHearsTheNextWhetherTheFolderHadLongBeenTheSameOrNot)

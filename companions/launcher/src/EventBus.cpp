@@ -32,6 +32,8 @@ EventBus::~EventBus()
     }
     Wake();
     m_thread.join();
+    for (auto each = m_outboxes.begin(); each != m_outboxes.end();)
+        each = Drop(each, "which took no more in the time allowed at the end");
 }
 
 void EventBus::Subscribe(Receiver receiver)
@@ -43,28 +45,50 @@ void EventBus::Subscribe(Receiver receiver)
 // The connections are made on the thread of the bus, which alone opens and closes them.
 void EventBus::Broadcast(const Message& message)
 {
-    const auto bytes = std::make_shared<const std::string>(Encode(message));
-    if (bytes->size() > kLargestMessage)
+    std::string bytes = Encode(message);
+    if (bytes.size() > kLargestMessage)
         throw std::length_error("The event is too large");
 
     const std::lock_guard lock(m_mutex);
+    // A receiver let go here starts again with this event, and only what waited for it before is lost.
+    MakeRoom(bytes.size());
     const Clock::time_point now = Clock::now();
     std::erase_if(m_passedOver, [&](const auto& each) { return each.second <= now; });
     // Those that have left the folder but not hung up count too.
     for (const std::string& member : m_rendezvous.Members()) {
         if (!m_passedOver.contains(member))
-            m_outboxes.try_emplace(member);
+            m_outboxes.try_emplace(member, now);
     }
+    const std::shared_ptr kept = m_kept.Keep(std::move(bytes));
     // The thread of the bus is woken only for what it does not know of yet, which spares a flood of small events a
     // switch of threads each.
     bool isNews = false;
     for (auto& [member, outbox] : m_outboxes) {
         const bool wasEmpty = outbox.IsEmpty();
-        outbox.Send(bytes);
+        outbox.Send(kept);
         isNews |= !outbox.IsConnected() || (wasEmpty && !outbox.IsEmpty());
     }
     if (isNews)
         Wake();
+}
+
+// Past the bound, the receiver for whom the most waits is let go, once it has taken nothing for a while. While it
+// still takes, or when this process's own copies are what waits, the event is refused instead, so that nothing of a
+// receiver that keeps up is lost and the sender is told.
+void EventBus::MakeRoom(size_t size)
+{
+    while (m_kept.Total() + size > kMostKept) {
+        const auto furthestBehind = std::ranges::max_element(m_outboxes, {}, [this](const auto& each) {
+            return IsSelf(each) || each.second.IsDraining() ? 0 : each.second.Size();
+        });
+        if (furthestBehind == m_outboxes.end() || IsSelf(*furthestBehind) || furthestBehind->second.IsEmpty() ||
+            furthestBehind->second.IsDraining())
+            throw std::runtime_error("The events waiting for receivers that are still taking them fill what the bus "
+                                     "keeps, so this one was sent to nobody");
+        // Kept in its place, since the thread of the bus may be holding on to it.
+        Warn(*furthestBehind, "which took nothing for a while when the bus kept too much for all");
+        furthestBehind->second.Clear();
+    }
 }
 
 void EventBus::Run()
@@ -104,7 +128,7 @@ EventBus::Watched EventBus::SocketsToWatch()
     const std::lock_guard lock(m_mutex);
     for (auto each = m_outboxes.begin(); each != m_outboxes.end(); ++each) {
         if (each->second.IsConnected()) {
-            watched.sockets.push_back({each->second.Socket(), short(each->second.IsEmpty() ? 0 : POLLOUT)});
+            watched.sockets.push_back({each->second.Socket(), short(each->second.WantsToSend() ? POLLOUT : 0)});
             watched.outboxes.push_back(each);
         }
     }
@@ -188,7 +212,7 @@ void EventBus::DropFromTheLargestHolder()
         if (each->sender == largest && (quietest == m_inboxes.end() || each->heardAt < quietest->heardAt))
             quietest = each;
     }
-    Drop(quietest);
+    DropSender(quietest);
 }
 
 void EventBus::ReceiveAll(const Watched& watched)
@@ -200,7 +224,7 @@ void EventBus::ReceiveAll(const Watched& watched)
         watched.sockets.data() + watched.sockets.size() - watched.inboxes.size() - watched.outboxes.size();
     for (const Inboxes::iterator inbox : watched.inboxes) {
         if ((answer++)->revents && heard.insert(inbox->sender).second && !m_backlog->IsFull() && !Receive(*inbox))
-            Drop(inbox);
+            DropSender(inbox);
     }
     DropTheStalled();
     if (m_inboxes.size() < kMostConnectionsIn / 2)
@@ -238,10 +262,10 @@ void EventBus::DropTheStalled()
         return;
     kzfoundation::util::LogWarn("Dropped a process that left an event unfinished for %d seconds while others waited",
                                 int(kMostTurn.count()));
-    Drop(turn);
+    DropSender(turn);
 }
 
-void EventBus::Drop(Inboxes::iterator inbox)
+void EventBus::DropSender(Inboxes::iterator inbox)
 {
     if (&*inbox == m_turn)
         m_turn = nullptr;
@@ -253,50 +277,126 @@ void EventBus::FlushOutboxes(const Watched& watched)
     const std::lock_guard lock(m_mutex);
     const pollfd* answer = watched.sockets.data() + watched.sockets.size() - watched.outboxes.size();
     for (const auto each : watched.outboxes) {
-        if ((answer++)->revents & (POLLHUP | POLLERR))
-            m_outboxes.erase(each);
+        // One that was let go meanwhile may have a new connection already.
+        if (answer->fd == each->second.Socket() && (answer->revents & (POLLHUP | POLLERR)))
+            Drop(each, "which hung up");
+        ++answer;
     }
     // A connection is held only while something waits to be handed over, and a little longer in case more follows.
     std::erase_if(m_outboxes, [](const auto& each) {
         return each.second.IsEmpty() && (!each.second.IsConnected() || each.second.IsIdle());
     });
-
-    size_t connected = std::ranges::count_if(m_outboxes, [](const auto& each) { return each.second.IsConnected(); });
-    for (auto each = m_outboxes.begin(); each != m_outboxes.end();) {
-        Outbox& outbox = each->second;
-        if (!outbox.IsConnected() && (connected < kMostConnectionsOut || LetGoOfOne())) {
-            std::optional<Descriptor> socket = m_rendezvous.Connect(each->first);
-            if (socket) {
-                outbox.Connect(std::move(*socket));
-                ++connected;
-            } else if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM) {
-                // Gone, dead, or taking no connections.
-                if (errno == EAGAIN)
-                    m_passedOver[each->first] = Clock::now() + kPassOverTime;
-                each = m_outboxes.erase(each);
-                continue;
-            }
-        }
+    EndTurns();
+    ConnectWaiting();
+    for (auto& [member, outbox] : m_outboxes)
         outbox.Flush();
-        ++each;
+}
+
+// While more receivers wait for a place than are free, as many as are needed of those that have held theirs longest
+// finish the message under way, and then give their place to the next.
+void EventBus::EndTurns()
+{
+    size_t waiting = 0;
+    std::vector<Outbox*> turns;
+    for (auto& each : m_outboxes) {
+        if (IsSelf(each))
+            continue;
+        if (!each.second.IsConnected())
+            waiting += !each.second.IsEmpty();
+        else if (!each.second.IsTurnEnding())
+            turns.push_back(&each.second);
+    }
+    const size_t connected = std::ranges::count_if(
+        m_outboxes, [this](const auto& each) { return each.second.IsConnected() && !IsSelf(each); });
+    const size_t ending = connected - turns.size();
+    const size_t needed = connected + waiting > kMostConnectionsToOthers
+                              ? std::min(waiting, connected + waiting - kMostConnectionsToOthers)
+                              : 0;
+    if (needed <= ending)
+        return;
+    std::ranges::sort(turns, {}, &Outbox::Since);
+    const Clock::time_point now = Clock::now();
+    size_t toEnd = needed - ending;
+    for (Outbox* outbox : turns) {
+        if (toEnd == 0 || now - outbox->Since() < kTurn)
+            break;
+        outbox->EndTurn();
+        --toEnd;
     }
 }
 
-// Ends a connection that has handed everything over, or else one to a receiver that has taken nothing for a while.
-// Runs only when all connections are in use, with the lock held.
+// This process first, and then the others in the order in which they began to wait.
+void EventBus::ConnectWaiting()
+{
+    std::vector<Outboxes::iterator> waiting;
+    for (auto each = m_outboxes.begin(); each != m_outboxes.end(); ++each) {
+        if (!each->second.IsConnected() && !each->second.IsEmpty() && each->second.IsDue())
+            waiting.push_back(each);
+    }
+    std::ranges::stable_sort(waiting, {},
+                             [this](const auto& each) { return std::pair(!IsSelf(*each), each->second.Since()); });
+
+    size_t connected = std::ranges::count_if(
+        m_outboxes, [this](const auto& each) { return each.second.IsConnected() && !IsSelf(each); });
+    for (const auto each : waiting) {
+        const bool isSelf = IsSelf(*each);
+        if (!isSelf && connected >= kMostConnectionsToOthers) {
+            if (!LetGoOfOne())
+                return;
+            --connected;
+        }
+        std::optional<Descriptor> socket = m_rendezvous.Connect(each->first);
+        if (socket) {
+            each->second.Connect(std::move(*socket));
+            connected += !isSelf;
+        } else if (errno == EAGAIN) {
+            // A queue that a flood of connections fills, or that nobody takes from. Only the bound lets that go.
+            each->second.Refused();
+        } else if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM) {
+            // Nobody listens there any more, so nobody misses what waited.
+            m_outboxes.erase(each);
+        }
+    }
+}
+
+// Ends a connection that has handed everything over, or one whose turn has ended between two messages, or else passes
+// over a receiver that has taken nothing for a while. Runs only when all connections are in use, with the lock held.
 bool EventBus::LetGoOfOne()
 {
-    auto chosen = std::ranges::find_if(
-        m_outboxes, [](const auto& each) { return each.second.IsConnected() && each.second.IsEmpty(); });
-    if (chosen == m_outboxes.end()) {
-        chosen = std::ranges::find_if(
-            m_outboxes, [](const auto& each) { return each.second.IsConnected() && !each.second.IsDraining(); });
-        if (chosen == m_outboxes.end())
-            return false;
-        m_passedOver[chosen->first] = Clock::now() + kPassOverTime;
+    const auto find = [this](const auto& test) {
+        return std::ranges::find_if(m_outboxes, [&](const auto& each) {
+            return each.second.IsConnected() && !IsSelf(each) && test(each.second);
+        });
+    };
+    if (const auto chosen = find(std::mem_fn(&Outbox::IsEmpty)); chosen != m_outboxes.end()) {
+        m_outboxes.erase(chosen);
+        return true;
     }
-    m_outboxes.erase(chosen);
-    return true;
+    if (const auto chosen = find([](const Outbox& each) { return each.IsTurnEnding() && each.IsBetweenMessages(); });
+        chosen != m_outboxes.end()) {
+        chosen->second.Disconnect();
+        return true;
+    }
+    if (const auto chosen = find([](const Outbox& each) { return !each.IsDraining(); }); chosen != m_outboxes.end()) {
+        m_passedOver[chosen->first] = Clock::now() + kPassOverTime;
+        Drop(chosen, "which took nothing for a while and is passed over for a time");
+        return true;
+    }
+    return false;
+}
+
+// Whatever waited for the receiver is lost to it, and the log says so.
+EventBus::Outboxes::iterator EventBus::Drop(Outboxes::iterator outbox, const char* why)
+{
+    Warn(*outbox, why);
+    return m_outboxes.erase(outbox);
+}
+
+void EventBus::Warn(const Outboxes::value_type& outbox, const char* why)
+{
+    if (!outbox.second.IsEmpty())
+        kzfoundation::util::LogWarn("Dropped %d bytes of events for the process %s, %s", outbox.second.Size(),
+                                    outbox.first.c_str(), why);
 }
 
 void EventBus::Wake()

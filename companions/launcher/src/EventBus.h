@@ -26,8 +26,16 @@ public:
 
     // The longest that the end waits for receivers to take what is still waiting for them.
     static constexpr std::chrono::seconds kHandOverTime{3};
-    // The most connections to receivers at a time. The others wait for a connection to end.
+    // The most connections to receivers at a time, one of them kept for this process, which never waits behind the
+    // others. The others wait for a connection to end.
     static constexpr size_t kMostConnectionsOut = 128;
+    static constexpr size_t kMostConnectionsToOthers = kMostConnectionsOut - 1;
+    // How long a connection is held, while others wait for one, before it ends after the message under way.
+    static constexpr std::chrono::seconds kTurn{1};
+    // The most bytes that a sender keeps for all its receivers together. Past it, the receiver for whom the most waits
+    // is let go once it has taken nothing for a while; until then, and for this process's own copies, the event is
+    // refused.
+    static constexpr size_t kMostKept = 4 * kLargestMessage;
     // The most connections from senders. Past it, the process that holds the most loses the one that it was heard from
     // least recently, so that a process which connects again and again crowds out only itself. Real hosts are a few,
     // and each connects only while it has something to hand over.
@@ -80,9 +88,16 @@ private:
     void ReceiveAll(const Watched& watched);
     bool Receive(Inbox& inbox);
     void DropTheStalled();
-    void Drop(Inboxes::iterator inbox);
+    void DropSender(Inboxes::iterator inbox);
+    using Outboxes = std::map<std::string, Outbox>;
+    bool IsSelf(const Outboxes::value_type& outbox) const { return outbox.first == m_rendezvous.Name(); }
+    void MakeRoom(size_t size);
     void FlushOutboxes(const Watched& watched);
+    void EndTurns();
+    void ConnectWaiting();
     bool LetGoOfOne();
+    Outboxes::iterator Drop(Outboxes::iterator outbox, const char* why);
+    static void Warn(const Outboxes::value_type& outbox, const char* why);
     void Wake();
 
     Rendezvous m_rendezvous;
@@ -91,6 +106,7 @@ private:
 
     std::mutex m_mutex;
     std::vector<Receiver> m_receivers;
+    Kept m_kept;
     std::map<std::string, Outbox> m_outboxes;
     std::map<std::string, Clock::time_point> m_passedOver;
     std::optional<Clock::time_point> m_stopAt;

@@ -6,7 +6,12 @@
 namespace launcher {
 std::string Encode(const Message& message)
 {
+    // Exactly, or growing would leave the copy that a sender keeps up to twice its size.
+    size_t size = 0;
+    for (const std::string& field : message)
+        size += field.size() + 1;
     std::string bytes;
+    bytes.reserve(size);
     for (const std::string& field : message)
         bytes.append(field).push_back('\0');
     return bytes;

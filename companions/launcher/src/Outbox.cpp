@@ -1,18 +1,56 @@
 #include "Outbox.h"
 
+#include <algorithm>
 #include <sys/socket.h>
 
 namespace launcher {
 namespace {
 
 constexpr std::chrono::seconds kStalledAfter{1};
+// A full queue is mostly one that a flood of connections keeps full, and it is taken again soon after.
+constexpr std::chrono::milliseconds kFirstRetry{100};
+constexpr std::chrono::milliseconds kLatestRetry{1000};
 
 } // namespace
+
+std::shared_ptr<const std::string> Kept::Keep(std::string bytes)
+{
+    const size_t size = bytes.size();
+    *m_total += size;
+    return std::shared_ptr<const std::string>(new std::string(std::move(bytes)),
+                                              [total = m_total, size](const std::string* kept) {
+                                                  *total -= size;
+                                                  delete kept;
+                                              });
+}
 
 void Outbox::Connect(Descriptor socket)
 {
     m_socket = std::move(socket);
-    m_lastProgress = Clock::now();
+    m_lastProgress = m_since = Clock::now();
+    m_retryDelay = {};
+    m_isTurnEnding = false;
+}
+
+void Outbox::Disconnect()
+{
+    if (IsBetweenMessages()) {
+        m_socket = Descriptor();
+        m_since = Clock::now();
+    }
+}
+
+void Outbox::Clear()
+{
+    m_socket = Descriptor();
+    m_waiting.clear();
+    m_size = m_sentOfFirst = 0;
+}
+
+void Outbox::Refused()
+{
+    m_retryDelay = std::clamp<Clock::duration>(2 * m_retryDelay, kFirstRetry, kLatestRetry);
+    m_retryAt = Clock::now() + m_retryDelay;
 }
 
 bool Outbox::IsDraining() const
@@ -30,17 +68,15 @@ void Outbox::Send(std::shared_ptr<const std::string> bytes)
     // Messages that already wait mean that the receiver took no more when last tried, and the thread of the bus sends
     // the rest once it does.
     const bool wasEmpty = IsEmpty();
-    if (m_size + bytes->size() <= kCapacity) {
-        m_size += bytes->size();
-        m_waiting.push_back(std::move(bytes));
-    }
+    m_size += bytes->size();
+    m_waiting.push_back(std::move(bytes));
     if (wasEmpty)
         Flush();
 }
 
 void Outbox::Flush()
 {
-    while (IsConnected() && !IsEmpty()) {
+    while (IsConnected() && WantsToSend()) {
         const std::string& first = *m_waiting.front();
         const ssize_t sent = send(Socket(), first.data() + m_sentOfFirst, first.size() - m_sentOfFirst, MSG_NOSIGNAL);
         if (sent <= 0)

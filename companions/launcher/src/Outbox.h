@@ -3,6 +3,7 @@
 #include "Message.h"
 #include "platform/Descriptor.h"
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -12,37 +13,70 @@ namespace launcher {
 
 using platform::Descriptor;
 
+// What a sender keeps for all its receivers together. A message that waits for several counts once, until the last
+// of them has taken it.
+class Kept {
+public:
+    std::shared_ptr<const std::string> Keep(std::string bytes);
+    size_t Total() const { return *m_total; }
+
+private:
+    // Shared with the messages, which may outlive this.
+    std::shared_ptr<std::atomic<size_t>> m_total = std::make_shared<std::atomic<size_t>>(0);
+};
+
 // What waits for one receiver, and the connection to it while something does. It never waits.
 class Outbox {
 public:
-    // The most bytes that are kept for a receiver. It misses the messages that would exceed this.
-    static constexpr size_t kCapacity = 64 << 20;
-    static_assert(kCapacity >= kLargestMessage, "Any message fits in");
+    using Clock = std::chrono::steady_clock;
+
+    // Those made at the same moment begin to wait together, and go in the order of their names.
+    explicit Outbox(Clock::time_point since) : m_since(since) {}
 
     bool IsConnected() const { return bool(m_socket); }
     void Connect(Descriptor socket);
-    void Disconnect() { m_socket = Descriptor(); }
+    // Only between messages, so that the receiver never sees half of one. What waits is kept for the next connection.
+    void Disconnect();
+    // Lets go of the connection and of all that waits, also in the middle of a message.
+    void Clear();
+    // The receiver's queue of connections was full: tried again later, and later each time it is found so again.
+    void Refused();
+    // Whether it is time to try to connect.
+    bool IsDue() const { return Clock::now() >= m_retryAt; }
 
     int Socket() const { return m_socket.Get(); }
     bool IsEmpty() const { return m_waiting.empty(); }
+    // Whether it has something that it may send now.
+    bool WantsToSend() const { return !IsEmpty() && !(m_isTurnEnding && IsBetweenMessages()); }
     // Whether messages are waiting and the receiver is still taking them.
     bool IsDraining() const;
     // Whether the receiver has been given everything, and has been sent nothing since for a while.
     bool IsIdle() const;
+    // The bytes that wait, those of a message under way included.
+    size_t Size() const { return m_size; }
+    // Since when it has waited for a connection, or has held the one it has.
+    Clock::time_point Since() const { return m_since; }
+
+    // Once its turn ends it starts no further message, so that it soon comes to a point where it can be let go.
+    void EndTurn() { m_isTurnEnding = true; }
+    bool IsTurnEnding() const { return m_isTurnEnding; }
+    bool IsBetweenMessages() const { return m_sentOfFirst == 0; }
 
     // Messages wait while there is no connection.
     void Send(std::shared_ptr<const std::string> bytes);
     void Flush();
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     Descriptor m_socket;
     std::deque<std::shared_ptr<const std::string>> m_waiting;
     size_t m_size = 0;
     size_t m_sentOfFirst = 0;
     // A new one counts as draining for a while, so that the end waits for it to be connected.
     Clock::time_point m_lastProgress = Clock::now();
+    Clock::time_point m_since;
+    Clock::time_point m_retryAt;
+    Clock::duration m_retryDelay{};
+    bool m_isTurnEnding = false;
 };
 
 } // namespace launcher

@@ -19,6 +19,8 @@ public:
     ~Rendezvous();
 
     int Listener() const { return m_listener.Get(); }
+    // This process's own name among the members.
+    const std::string& Name() const { return m_name; }
 
     // This process first, and then every other socket in the folder, whatever else the folder holds. Valid until the
     // next call.
