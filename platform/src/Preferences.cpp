@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
+#include <functional>
 #include <glib.h>
 #include <mutex>
 #include <optional>
@@ -184,39 +185,40 @@ using Item = std::pair<std::string, plist_t>;
 
 // Each key once, in its first place with its last value, as libplist's XML reader keeps it. A binary list may hold a
 // key twice, and must read the same once it has been written as XML.
-std::vector<Item> ItemsOf(plist_t dictionary)
+// Calls `visit` with each key and value in the order that the dictionary holds them, repeated keys included.
+void ForEachEntry(plist_t dictionary, const std::function<void(const char* key, plist_t node)>& visit)
 {
     const Owned<void, std::free> iterator(ValueOf(dictionary, plist_dict_new_iter));
-    std::vector<Item> items;
-    std::unordered_map<std::string, size_t> places;
     for (;;) {
         char* key = nullptr;
         plist_t node = nullptr;
         plist_dict_next_item(dictionary, iterator.get(), &key, &node);
         const Owned<char, std::free> owner(key);
         if (!node)
-            return items;
+            return;
+        visit(key, node);
+    }
+}
+
+std::vector<Item> ItemsOf(plist_t dictionary)
+{
+    std::vector<Item> items;
+    std::unordered_map<std::string, size_t> places;
+    ForEachEntry(dictionary, [&](const char* key, plist_t node) {
         const auto [place, isNew] = places.try_emplace(key, items.size());
         if (isNew)
             items.emplace_back(key, node);
         else
             items[place->second].second = node;
-    }
+    });
+    return items;
 }
 
 size_t CountOf(plist_t dictionary, const std::string& key)
 {
-    const Owned<void, std::free> iterator(ValueOf(dictionary, plist_dict_new_iter));
     size_t count = 0;
-    for (;;) {
-        char* itemKey = nullptr;
-        plist_t node = nullptr;
-        plist_dict_next_item(dictionary, iterator.get(), &itemKey, &node);
-        const Owned<char, std::free> owner(itemKey);
-        if (!node)
-            return count;
-        count += key == itemKey;
-    }
+    ForEachEntry(dictionary, [&](const char* itemKey, plist_t) { count += key == itemKey; });
+    return count;
 }
 
 // The same dictionary with each key once, in its first place with its last value, as a read sees it.

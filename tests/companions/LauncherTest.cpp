@@ -119,16 +119,6 @@ protected:
 
     fs::path SocketFolder() const { return m_root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events"; }
 
-    std::string SocketNameOf(const Process& peer) const
-    {
-        for (const fs::directory_entry& entry : fs::directory_iterator(SocketFolder())) {
-            if (const std::string name = entry.path().filename(); name.starts_with(std::to_string(peer.Id()) + "-"))
-                return name;
-        }
-        ADD_FAILURE() << "no socket of " << peer.Id();
-        return "";
-    }
-
     // A connection to the peer's socket, over which the test may send whatever it likes.
     platform::Descriptor ConnectTo(const Process& peer) const
     {
@@ -400,8 +390,8 @@ TEST_F(LauncherTest, AHostKeepsItsPlaceWhileOtherProcessesFloodTheSocketWithConn
     const fs::path listenerDescriptors = "/proc/" + std::to_string(listener->Id()) + "/fd";
     std::vector<std::unique_ptr<Process>> hogs;
     for (int index = 0; index < 3; ++index)
-        hogs.push_back(std::make_unique<Process>(
-            Arguments{LAUNCHER_PEER, "hog", "hog", SocketFolder(), SocketNameOf(*listener), "8"}));
+        hogs.push_back(
+            std::make_unique<Process>(Arguments{LAUNCHER_PEER, "hog", "hog", SocketFolder(), NameOf(*listener), "8"}));
     ASSERT_TRUE(WaitUntil([&] { return CountEntries(listenerDescriptors) > 200; }));
 
     // A ticker that is heard at once, for as long as the flood lasts. Between its ticks the host's connection is

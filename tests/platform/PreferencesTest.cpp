@@ -121,6 +121,19 @@ TEST(PlatformPreferences, AFileThatGrowsWhileItIsReadIsReadNoFurtherThanALargeFi
     EXPECT_TRUE(grewInTime);
 }
 
+// Entries whose "k1" holds `values` true values inside arrays 254 deep, which the writer indents a tab for each level.
+std::string DeepList(int values)
+{
+    std::string deep = "<key>k1</key>";
+    for (int level = 0; level < 254; ++level)
+        deep += "<array>";
+    for (int value = 0; value < values; ++value)
+        deep += "<true/>";
+    for (int level = 0; level < 254; ++level)
+        deep += "</array>";
+    return deep;
+}
+
 // One whose "key" holds arrays `depth` deep, each of which refers `width` times to the next, so that their values
 // unfold into width to the power of depth.
 std::string BinaryArrays(int depth, int width)
@@ -242,14 +255,7 @@ TEST(PlatformPreferences, ALargeFileReadsAndTakesWritesAsLongAsItUnfoldsIntoNoMo
     // Nor does a write make a file that a read would refuse, by its value or by indenting each line of a deep list.
     EXPECT_FALSE(WritePreference("domain", "other", std::string(kMaxPreferencesSize, 'x')));
     EXPECT_EQ(Read("k39999"), "value of entry 39999");
-    std::string deep = "<key>k1</key>";
-    for (int level = 0; level < 254; ++level)
-        deep += "<array>";
-    for (int value = 0; value < 40'000; ++value)
-        deep += "<true/>";
-    for (int level = 0; level < 254; ++level)
-        deep += "</array>";
-    WritePreferences(file, deep);
+    WritePreferences(file, DeepList(40'000));
     const std::string before = ReadFile(file);
     EXPECT_STREQ(typeOf("k1"), "Array");
     EXPECT_FALSE(WritePreference("domain", "other", "value"));
@@ -379,14 +385,7 @@ TEST(PlatformPreferences, AWriteThatWouldBeTooLargeIsRefusedBeforeItIsMade)
     const TestRoot root;
     const fs::path file = UserPreferences(root, "domain");
     // 700 KB, which would take 26 MB once written.
-    std::string deep = "<key>k1</key>";
-    for (int level = 0; level < 254; ++level)
-        deep += "<array>";
-    for (int value = 0; value < 100'000; ++value)
-        deep += "<true/>";
-    for (int level = 0; level < 254; ++level)
-        deep += "</array>";
-    WritePreferences(file, deep);
+    WritePreferences(file, DeepList(100'000));
     const long reading = PeakHeapWhile([] { EXPECT_TRUE(ReadPreference("domain", "k1", PreferenceScope::User)); });
     const long writing = PeakHeapWhile([] { EXPECT_FALSE(WritePreference("domain", "other", "value")); });
     // The XML alone would take twice as much as the list that the read makes.

@@ -4,6 +4,7 @@
 #include <utility>
 
 namespace launcher {
+
 std::string Encode(const Message& message)
 {
     // Exactly, or growing would leave the copy that a sender keeps up to twice its size.
