@@ -2,8 +2,9 @@
 // "heap" of its input with the bytes that it has allocated, and each line "send <count> <size>" by sending that many
 // events, each its number, a space and as many bytes as the size, saying "refused <number>" of each that the bus
 // refused, and then "sent <count>" of all so far.
-// Given a size as well, or a type and data, it only sends one such event and leaves at once. Given "flood" and a
-// count, it sends that many events, numbered, says "sent", and leaves once its input ends.
+// Given a size as well, or a type and data, it only sends one such event and leaves at once. Given "flood", a count
+// and perhaps a size, it sends that many events, each its number and, with a size, a space and that many bytes, says
+// "sent", and leaves once its input ends.
 // Given "send" and a size, it makes an event of that size, says "ready", sends it once a line comes, says "sent" with
 // the status, and leaves once its input ends.
 // Given "hog", a folder, a socket's name and a count of seconds, it connects to that socket as fast as it can and holds
@@ -59,8 +60,9 @@ void Hog(const std::string& folder, const std::string& name, std::chrono::second
 int main(int count, char** arguments)
 {
     if (count > 3 && arguments[2] == std::string("flood")) {
+        const std::string padding = count > 4 ? " " + std::string(std::stoul(arguments[4]), 'x') : "";
         for (int index = 0; index < std::stoi(arguments[3]); ++index)
-            Send("flood", arguments[1], std::to_string(index).c_str());
+            Send("flood", arguments[1], (std::to_string(index) + padding).c_str());
         std::cout << "sent" << std::endl;
         std::cin.get();
     } else if (count > 3 && arguments[2] == std::string("send")) {

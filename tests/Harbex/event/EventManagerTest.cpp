@@ -225,8 +225,16 @@ TEST_F(EventManagerTest, TerminationWaitsOnlyBrieflyForAPeerThatTakesItsEventsSl
 
 TEST_F(EventManagerTest, AFloodFromAnotherHostWaitsThereWhileTheMainThreadIsBusyAndThenArrivesWholeAndInOrder)
 {
+    // Each event is its number, a space and a padding that makes few events hold as much as many small ones would.
+    constexpr int kEvents = 40'000;
+    constexpr size_t kPadding = 4096;
     std::vector<std::string> heard;
-    Listener record = [&](const Event& event) { heard.emplace_back(event.data); };
+    Listener record = [&](const Event& event) {
+        const std::string_view data = event.data;
+        const size_t space = data.find(' ');
+        heard.emplace_back(
+            space != std::string_view::npos && data.size() - space - 1 == kPadding ? data.substr(0, space) : "damaged");
+    };
     HarbexAddEventListener("flood", Call, &record);
     // Once this host hears itself, it is among those that the other one sends to.
     m_host.Listen("ready");
@@ -235,11 +243,10 @@ TEST_F(EventManagerTest, AFloodFromAnotherHostWaitsThereWhileTheMainThreadIsBusy
     ASSERT_TRUE(test::WaitUntil([this] { return !m_host.events.empty(); }));
 
     const long before = test::HeapInUse();
-    constexpr int kEvents = 1'000'000;
-    test::Process flooder({LAUNCHER_PEER, "flooder", "flood", std::to_string(kEvents)});
+    test::Process flooder({LAUNCHER_PEER, "flooder", "flood", std::to_string(kEvents), std::to_string(kPadding)});
     ASSERT_TRUE(WaitWithoutTheMainLoop([&] { return flooder.Output().find("sent") != std::string::npos; }));
     // The wait only gives the fault room to show; it is no measure of speed. The launcher's records of 32 MiB and the
-    // host's copies of them stay within this.
+    // host's copies of them, some 64 MiB in all, stay within this.
     EXPECT_FALSE(
         WaitWithoutTheMainLoop([&] { return test::HeapInUse() - before > (96 << 20); }, std::chrono::seconds(3)));
 
