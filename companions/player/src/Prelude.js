@@ -1,6 +1,12 @@
 // The half of the player that is script. It runs as the body of a function of the global object and of the three
 // native objects (Player, ObjectModels and StageTable), and gives components the global `player`.
 
+// Calls pass their arguments as arrays, never spread. The engine's spread call leaves a slot of its stack unset while
+// it takes the values from the iterator, and a collection of garbage that runs meanwhile marks whatever stale value
+// lies there, which can bring the whole process down. These are taken before any component runs, which could replace
+// them.
+const {apply, construct} = Reflect;
+
 // Script can throw anything, also a value that throws again when it is asked for its text.
 function describeError(error) {
     try {
@@ -150,7 +156,7 @@ function openStage(name) {
 
 function callHandler(stage, handler, args) {
     try {
-        return stage && stage[handler] ? stage[handler](...args) : false;
+        return stage && stage[handler] ? apply(stage[handler], stage, args) : false;
     } catch (error) {
         (stage.onError || traceError)(error);
         return false;
@@ -198,27 +204,27 @@ const operations = {
     root: () => global,
     get: (object, name) => object[name],
     put: (object, name, value) => { object[name] = value; },
-    invoke: (object, name, ...args) => object[name](...args),
+    invoke: (object, name, ...args) => apply(object[name], object, args),
     call: callback => compiled(callback)(),
     // A lone number is an element here, not a length.
-    construct: (path, ...args) => path === "Array" ? args : new (findClass(path))(...args),
+    construct: (path, ...args) => path === "Array" ? args : construct(findClass(path), args),
     makeError: (type, message, errorID) => Object.assign(new (findClass(type))(message), {errorID}),
     publishModel: name => { global[name] = model(name); },
     stageEvent: (id, handler, ...args) => callHandler(openStages.get(id), handler, args),
-    defer: (name, ...args) => { deferred.push(() => operations[name](...args)); },
+    defer: (name, ...args) => { deferred.push(() => apply(operations[name], operations, args)); },
     runDeferred: () => deferred.shift()(),
 
     answerRequest(request) {
         if (!requestHandlers.has(request.name))
             throw new ReferenceError(`No handler for the request ${request.name}`);
-        return toXml(requestHandlers.get(request.name)(...request.arguments));
+        return toXml(apply(requestHandlers.get(request.name), undefined, request.arguments));
     },
 };
 
 // Answers whether the operation threw, and its exception or result.
 return (name, ...args) => {
     try {
-        return [false, operations[name](...args)];
+        return [false, apply(operations[name], operations, args)];
     } catch (error) {
         return [true, error];
     }

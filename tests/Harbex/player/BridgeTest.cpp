@@ -89,8 +89,14 @@ const FnDecl kEventHandler[] = {
 
 class BridgeTest : public testing::Test {
 protected:
-    BridgeTest()
+    BridgeTest() { Start(); }
+
+    ~BridgeTest() override { MiniDOM::Extension::deleteAll(); }
+
+    // A player with the model and the component.
+    void Start()
     {
+        player = std::make_unique<OwnPlayer>();
         MiniDOM::Extension& model = MiniDOM::Extension::add(player->Handle(), "shapes", false);
         model.addClass(std::make_unique<BoxClass>(model, BoxClass::functions));
         model.addClass(std::make_unique<MiniDOM::ObjectClass>(model, kEventHandler));
@@ -106,8 +112,6 @@ protected:
             });)");
         EXPECT_EQ(YOLEPlayerLoadComponent(player->Handle(), m_folder.Path().c_str()), kYOLESuccess);
     }
-
-    ~BridgeTest() override { MiniDOM::Extension::deleteAll(); }
 
     std::string Evaluate(const std::string& source)
     {
@@ -132,7 +136,7 @@ private:
     QApplication m_application{m_argumentCount, nullptr};
 
 protected:
-    std::unique_ptr<OwnPlayer> player = std::make_unique<OwnPlayer>();
+    std::unique_ptr<OwnPlayer> player;
 };
 
 TEST_F(BridgeTest, ScriptUsesNativeObjects)
@@ -152,6 +156,15 @@ TEST_F(BridgeTest, ScriptUsesNativeObjects)
         {"[box.useScript({year: 1999}), isDate]", "1999,true"},
         {"[shapes.sendEvent(0, 0, 'yes'), shapes.sendEvent(1, 1, '')]", "true,false"},
     });
+}
+
+// Garbage may be collected at any allocation, also in script that a native call runs while the script that made the
+// call waits for it. Here it is collected at every allocation.
+TEST_F(BridgeTest, ScriptThatANativeCallRunsStaysWholeWheneverGarbageIsCollected)
+{
+    const ScopedVariable collecting("QV4_MM_AGGRESSIVE_GC", "1");
+    Start();
+    Check({{"let years = 0; for (let year = 0; year !== 100; ++year) years += box.useScript({year}); years", "4950"}});
 }
 
 TEST_F(BridgeTest, NativeFailuresBecomeScriptErrors)

@@ -20,6 +20,9 @@ protected:
 
 TEST_F(ScriptApiTest, Queries)
 {
+    // Garbage may be collected at any allocation. Here it is collected at every one, in the stage manager's script and
+    // in the player's own as the calls pass through them.
+    const ScopedVariable collecting("QV4_MM_AGGRESSIVE_GC", "1");
     WriteFile(InstallExtension(host.root, {.id = "a"}) / "locale/messages.properties", "greeting=Grüß dich\n");
     Install({.id = "a"});
     WritePreferences(UserPreferences(host.root, "com.orvel.OrvelOnlineHelp"),
