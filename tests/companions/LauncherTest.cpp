@@ -402,7 +402,9 @@ TEST_F(LauncherTest, AHostKeepsItsPlaceWhileOtherProcessesFloodTheSocketWithConn
         ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() >= tick; }));
         sent.push_back(std::to_string(sent.size()));
         ASSERT_EQ(Ping(sent.back()), 0);
-        ASSERT_TRUE(Hears("listener", sent, std::chrono::seconds(3))) << "tick " << sent.size();
+        ASSERT_TRUE(Hears("listener", sent, std::chrono::seconds(3)))
+            << "tick " << sent.size() << ", the listener said:\n"
+            << listener->Output();
     }
     EXPECT_GE(sent.size(), 8u) << "the flood ended early";
     for (const auto& hog : hogs)
