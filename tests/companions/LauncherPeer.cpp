@@ -8,7 +8,7 @@
 // Given "send" and a size, it makes an event of that size, says "ready", sends it once a line comes, says "sent" with
 // the status, and leaves once its input ends.
 // Given "hog", a folder, a socket's name and a count of seconds, it connects to that socket as fast as it can and holds
-// the connections for that long, then says "done".
+// the connections for that long, says "full" the first time it finds the socket's queue full, and "done" at the end.
 #include "launcher/Launcher.h"
 #include "platform/SocketFolder.h"
 #include "support/HeapInUse.h"
@@ -19,6 +19,7 @@
 #include <iostream>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -44,10 +45,14 @@ void Hog(const std::string& folder, const std::string& name, std::chrono::second
     constexpr size_t kMostHeld = 800;
     const std::optional sockets = platform::SocketFolder::Open(folder);
     std::deque<platform::Descriptor> held;
+    bool hasFound = false;
     for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;) {
         platform::Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-        if (sockets->Connect(socket, name) != 0)
+        if (sockets->Connect(socket, name) != 0) {
+            if (errno == EAGAIN && !std::exchange(hasFound, true))
+                std::cout << "full" << std::endl;
             continue;
+        }
         held.push_back(std::move(socket));
         if (held.size() > kMostHeld)
             held.pop_front();

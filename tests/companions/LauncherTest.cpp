@@ -383,28 +383,28 @@ TEST_F(LauncherTest, SoundPeersThatSendMoreThanTheUnfinishedTotalAtTheSameMoment
     }
 }
 
-TEST_F(LauncherTest, AHostKeepsItsPlaceWhileOtherProcessesFloodTheSocketWithConnections)
+TEST_F(LauncherTest, AHostIsHeardWhileOtherProcessesKeepItsQueueFullWithConnections)
 {
     ASSERT_EQ(Register().code, 0);
     const auto listener = StartPeer("listener");
-    const fs::path listenerDescriptors = "/proc/" + std::to_string(listener->Id()) + "/fd";
     std::vector<std::unique_ptr<Process>> hogs;
     for (int index = 0; index < 3; ++index)
         hogs.push_back(
             std::make_unique<Process>(Arguments{LAUNCHER_PEER, "hog", "hog", SocketFolder(), NameOf(*listener), "8"}));
-    ASSERT_TRUE(WaitUntil([&] { return CountEntries(listenerDescriptors) > 200; }));
+    ASSERT_TRUE(hogs.front()->WaitForOutput("full"));
 
-    // A ticker that is heard at once, for as long as the flood lasts. Between its ticks the host's connection is
-    // quieter than the newest of the flood.
+    // Each tick comes from a host of its own, which has to connect while the flood keeps the queue full. The listener
+    // answers each, and its answers are heard at once.
     Texts sent;
     for (auto tick = std::chrono::steady_clock::now(); !hogs.front()->HasEnded();
          tick += std::chrono::milliseconds(500)) {
         ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() >= tick; }));
         sent.push_back(std::to_string(sent.size()));
-        ASSERT_EQ(Ping(sent.back()), 0);
+        Process ticker({LAUNCHER_PEER, "ticker", "ping", sent.back()});
         ASSERT_TRUE(Hears("listener", sent, std::chrono::seconds(3)))
             << "tick " << sent.size() << ", the listener said:\n"
-            << listener->Output();
+            << listener->Output() << "and the ticker:\n"
+            << ticker.Output();
     }
     EXPECT_GE(sent.size(), 8u) << "the flood ended early";
     for (const auto& hog : hogs)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -170,11 +171,14 @@ bool EventBus::IsFullOfUnfinished() const
 }
 
 // No socket tells when a receiver has stalled, when a connection has been idle long enough, when descriptors are to be
-// had again, or when the turn of a sender that others wait for has run out.
+// had again, when the turn of a sender that others wait for has run out, or when a full queue may have room.
 int EventBus::Timeout()
 {
     constexpr int kRetryMilliseconds = 100;
     const std::lock_guard lock(m_mutex);
+    const auto isRefused = [](const auto& each) { return !each.second.IsEmpty() && each.second.RefusedAt(); };
+    if (std::ranges::any_of(m_outboxes, isRefused))
+        return int(Outbox::kRetryAfter.count());
     return m_stopAt || m_cannotAccept || !m_outboxes.empty() || IsFullOfUnfinished() ? kRetryMilliseconds : -1;
 }
 
@@ -325,7 +329,8 @@ void EventBus::EndTurns()
     }
 }
 
-// This process first, and then the others in the order in which they began to wait.
+// This process first, and then the others in the order in which they began to wait, those that were refused last, the
+// least recently tried first.
 void EventBus::ConnectWaiting()
 {
     std::vector<Outboxes::iterator> waiting;
@@ -333,13 +338,17 @@ void EventBus::ConnectWaiting()
         if (!each->second.IsConnected() && !each->second.IsEmpty() && each->second.IsDue())
             waiting.push_back(each);
     }
-    std::ranges::stable_sort(waiting, {},
-                             [this](const auto& each) { return std::pair(!IsSelf(*each), each->second.Since()); });
+    std::ranges::stable_sort(waiting, {}, [this](const auto& each) {
+        const std::optional refusedAt = each->second.RefusedAt();
+        return std::tuple(!IsSelf(*each), bool(refusedAt), refusedAt.value_or(each->second.Since()));
+    });
 
     size_t connected = std::ranges::count_if(
         m_outboxes, [this](const auto& each) { return each.second.IsConnected() && !IsSelf(each); });
     for (const auto each : waiting) {
         const bool isSelf = IsSelf(*each);
+        if (each->second.RefusedAt() && !MayRetry())
+            continue;
         if (!isSelf && connected >= kMostConnectionsToOthers) {
             if (!LetGoOfOne())
                 return;
@@ -357,6 +366,19 @@ void EventBus::ConnectWaiting()
             m_outboxes.erase(each);
         }
     }
+}
+
+// Takes one of the tries that refused receivers share, if one is left.
+bool EventBus::MayRetry()
+{
+    constexpr double kMostSaved = kMostRetriesPerSecond / 10.0;
+    const Clock::time_point now = Clock::now();
+    const std::chrono::duration<double> elapsed = now - std::exchange(m_retriesCountedAt, now);
+    m_retries = std::min(kMostSaved, m_retries + elapsed.count() * kMostRetriesPerSecond);
+    if (m_retries < 1)
+        return false;
+    m_retries -= 1;
+    return true;
 }
 
 // Ends a connection that has handed everything over, or one whose turn has ended between two messages, or else passes

@@ -48,6 +48,10 @@ public:
     static constexpr std::chrono::seconds kMostTurn{5};
     // How long a receiver that takes nothing is passed over.
     static constexpr std::chrono::seconds kPassOverTime{30};
+    // How often, at most, receivers whose queues of connections were full are tried again, all of them together. Each
+    // is tried again within milliseconds while they are few, and the least recently tried comes first once they are
+    // many, so that a folder full of receivers that never take a connection costs little.
+    static constexpr int kMostRetriesPerSecond = 1000;
 
     EventBus();
     // First hands over what is still waiting, to the processes that are taking it, and drops what they have not taken
@@ -95,6 +99,7 @@ private:
     void FlushOutboxes(const Watched& watched);
     void EndTurns();
     void ConnectWaiting();
+    bool MayRetry();
     bool LetGoOfOne();
     Outboxes::iterator Drop(Outboxes::iterator outbox, const char* why);
     static void Warn(const Outboxes::value_type& outbox, const char* why);
@@ -110,6 +115,9 @@ private:
     std::map<std::string, Outbox> m_outboxes;
     std::map<std::string, Clock::time_point> m_passedOver;
     std::optional<Clock::time_point> m_stopAt;
+    // The tries that refused receivers may still have, and when that was counted.
+    double m_retries = 0;
+    Clock::time_point m_retriesCountedAt = Clock::now();
 
     // Only the thread uses these, the inboxes in the order they were accepted.
     Inboxes m_inboxes;

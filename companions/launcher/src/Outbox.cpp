@@ -1,15 +1,11 @@
 #include "Outbox.h"
 
-#include <algorithm>
 #include <sys/socket.h>
 
 namespace launcher {
 namespace {
 
 constexpr std::chrono::seconds kStalledAfter{1};
-// A full queue is mostly one that a flood of connections keeps full, and it is taken again soon after.
-constexpr std::chrono::milliseconds kFirstRetry{100};
-constexpr std::chrono::milliseconds kLatestRetry{1000};
 
 } // namespace
 
@@ -28,7 +24,7 @@ void Outbox::Connect(Descriptor socket)
 {
     m_socket = std::move(socket);
     m_lastProgress = m_since = Clock::now();
-    m_retryDelay = {};
+    m_refusedAt.reset();
     m_isTurnEnding = false;
 }
 
@@ -47,10 +43,9 @@ void Outbox::Clear()
     m_size = m_sentOfFirst = 0;
 }
 
-void Outbox::Refused()
+bool Outbox::IsDue() const
 {
-    m_retryDelay = std::clamp<Clock::duration>(2 * m_retryDelay, kFirstRetry, kLatestRetry);
-    m_retryAt = Clock::now() + m_retryDelay;
+    return !m_refusedAt || Clock::now() - *m_refusedAt >= kRetryAfter;
 }
 
 bool Outbox::IsDraining() const

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace launcher {
@@ -30,6 +31,11 @@ class Outbox {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // A full queue is mostly one that a flood of connections keeps full, while its owner takes from it as fast as it
+    // can. Only a try that comes just after it has taken one gets in, so tries come often. What they cost in all is
+    // bounded by the bus.
+    static constexpr std::chrono::milliseconds kRetryAfter{4};
+
     // Those made at the same moment begin to wait together, and go in the order of their names.
     explicit Outbox(Clock::time_point since) : m_since(since) {}
 
@@ -39,10 +45,13 @@ public:
     void Disconnect();
     // Lets go of the connection and of all that waits, also in the middle of a message.
     void Clear();
-    // The receiver's queue of connections was full: tried again later, and later each time it is found so again.
-    void Refused();
+    // The receiver's queue of connections was full. It is tried again a few milliseconds later, when its turn comes
+    // among the others that were refused.
+    void Refused() { m_refusedAt = Clock::now(); }
+    // When a connection was last refused, if the last try was refused.
+    std::optional<Clock::time_point> RefusedAt() const { return m_refusedAt; }
     // Whether it is time to try to connect.
-    bool IsDue() const { return Clock::now() >= m_retryAt; }
+    bool IsDue() const;
 
     int Socket() const { return m_socket.Get(); }
     bool IsEmpty() const { return m_waiting.empty(); }
@@ -74,8 +83,7 @@ private:
     // A new one counts as draining for a while, so that the end waits for it to be connected.
     Clock::time_point m_lastProgress = Clock::now();
     Clock::time_point m_since;
-    Clock::time_point m_retryAt;
-    Clock::duration m_retryDelay{};
+    std::optional<Clock::time_point> m_refusedAt;
     bool m_isTurnEnding = false;
 };
 
