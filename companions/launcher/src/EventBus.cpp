@@ -176,8 +176,8 @@ int EventBus::Timeout()
 {
     constexpr int kRetryMilliseconds = 100;
     const std::lock_guard lock(m_mutex);
-    const auto isRefused = [](const auto& each) { return !each.second.IsEmpty() && each.second.RefusedAt(); };
-    if (std::ranges::any_of(m_outboxes, isRefused))
+    const auto isTriedOften = [](const auto& each) { return !each.second.IsEmpty() && each.second.IsTriedOften(); };
+    if (std::ranges::any_of(m_outboxes, isTriedOften))
         return int(Outbox::kRetryAfter.count());
     return m_stopAt || m_cannotAccept || !m_outboxes.empty() || IsFullOfUnfinished() ? kRetryMilliseconds : -1;
 }

@@ -48,9 +48,9 @@ public:
     static constexpr std::chrono::seconds kMostTurn{5};
     // How long a receiver that takes nothing is passed over.
     static constexpr std::chrono::seconds kPassOverTime{30};
-    // How often, at most, receivers whose queues of connections were full are tried again, all of them together. Each
-    // is tried again within milliseconds while they are few, and the least recently tried comes first once they are
-    // many, so that a folder full of receivers that never take a connection costs little.
+    // How often, at most, receivers whose queues of connections were full are tried again, all of them together. Those
+    // tried least recently come first, so that a folder full of receivers that never take a connection costs little
+    // and holds back none of them for long.
     static constexpr int kMostRetriesPerSecond = 1000;
 
     EventBus();

@@ -43,9 +43,22 @@ void Outbox::Clear()
     m_size = m_sentOfFirst = 0;
 }
 
+void Outbox::Refused()
+{
+    const Clock::time_point now = Clock::now();
+    if (!m_refusedAt)
+        m_refusedFrom = now;
+    m_refusedAt = now;
+}
+
+bool Outbox::IsTriedOften() const
+{
+    return m_refusedAt && *m_refusedAt - m_refusedFrom < kOftenFor;
+}
+
 bool Outbox::IsDue() const
 {
-    return !m_refusedAt || Clock::now() - *m_refusedAt >= kRetryAfter;
+    return !m_refusedAt || Clock::now() - *m_refusedAt >= (IsTriedOften() ? kRetryAfter : kLatestRetry);
 }
 
 bool Outbox::IsDraining() const

@@ -32,9 +32,11 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // A full queue is mostly one that a flood of connections keeps full, while its owner takes from it as fast as it
-    // can. Only a try that comes just after it has taken one gets in, so tries come often. What they cost in all is
-    // bounded by the bus.
+    // can. Only a try that comes just after it has taken one gets in, so for a while tries come often; after that, as
+    // the owner may take nothing at all, once a second. What they cost in all is bounded by the bus.
     static constexpr std::chrono::milliseconds kRetryAfter{4};
+    static constexpr std::chrono::seconds kOftenFor{2};
+    static constexpr std::chrono::seconds kLatestRetry{1};
 
     // Those made at the same moment begin to wait together, and go in the order of their names.
     explicit Outbox(Clock::time_point since) : m_since(since) {}
@@ -47,9 +49,11 @@ public:
     void Clear();
     // The receiver's queue of connections was full. It is tried again a few milliseconds later, when its turn comes
     // among the others that were refused.
-    void Refused() { m_refusedAt = Clock::now(); }
+    void Refused();
     // When a connection was last refused, if the last try was refused.
     std::optional<Clock::time_point> RefusedAt() const { return m_refusedAt; }
+    // Whether it was refused, and is still tried often.
+    bool IsTriedOften() const;
     // Whether it is time to try to connect.
     bool IsDue() const;
 
@@ -83,6 +87,8 @@ private:
     // A new one counts as draining for a while, so that the end waits for it to be connected.
     Clock::time_point m_lastProgress = Clock::now();
     Clock::time_point m_since;
+    // Since the first of the refusals in a row, and the last of them.
+    Clock::time_point m_refusedFrom;
     std::optional<Clock::time_point> m_refusedAt;
     bool m_isTurnEnding = false;
 };
