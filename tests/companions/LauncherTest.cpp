@@ -383,6 +383,36 @@ TEST_F(LauncherTest, SoundPeersThatSendMoreThanTheUnfinishedTotalAtTheSameMoment
     }
 }
 
+TEST_F(LauncherTest, AHostKeepsItsPlaceWhileOtherProcessesFloodTheSocketWithConnections)
+{
+    ASSERT_EQ(Register().code, 0);
+    const auto listener = StartPeer("listener");
+    std::vector<std::unique_ptr<Process>> hogs;
+    for (int index = 0; index < 3; ++index)
+        hogs.push_back(
+            std::make_unique<Process>(Arguments{LAUNCHER_PEER, "hog", "hog", SocketFolder(), NameOf(*listener), "8"}));
+    ASSERT_TRUE(hogs.front()->WaitForOutput("full"));
+
+    // A ticker that is heard at once, for as long as the flood lasts. It connects while the flood keeps the queue full,
+    // and between its ticks its connection is quieter than the newest of the flood.
+    Texts sent;
+    for (auto tick = std::chrono::steady_clock::now(); !hogs.front()->HasEnded();
+         tick += std::chrono::milliseconds(500)) {
+        ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() >= tick; }));
+        sent.push_back(std::to_string(sent.size()));
+        ASSERT_EQ(Ping(sent.back()), 0);
+        ASSERT_TRUE(Hears("listener", sent, std::chrono::seconds(3)))
+            << "tick " << sent.size() << ", the listener said:\n"
+            << listener->Output();
+    }
+    EXPECT_GE(sent.size(), 8u) << "the flood ended early";
+    for (const auto& hog : hogs)
+        EXPECT_TRUE(hog->WaitForOutput("done"));
+    sent.push_back("after");
+    ASSERT_EQ(Ping(sent.back()), 0);
+    EXPECT_TRUE(Hears("listener", sent, std::chrono::seconds(5)));
+}
+
 TEST_F(LauncherTest, AHostIsHeardWhileOtherProcessesKeepItsQueueFullWithConnections)
 {
     ASSERT_EQ(Register().code, 0);
