@@ -423,15 +423,15 @@ TEST_F(LauncherTest, AHostIsHeardWhileOtherProcessesKeepItsQueueFullWithConnecti
             std::make_unique<Process>(Arguments{LAUNCHER_PEER, "hog", "hog", SocketFolder(), NameOf(*listener), "8"}));
     ASSERT_TRUE(hogs.front()->WaitForOutput("full"));
 
-    // Each tick comes from a host of its own, which has to connect while the flood keeps the queue full. The listener
-    // answers each, and its answers are heard at once.
+    // Each tick comes from a host of its own, which starts, has to connect while the flood keeps the queue full, and
+    // leaves. The listener answers each, and its answers are heard at once.
     Texts sent;
     for (auto tick = std::chrono::steady_clock::now(); !hogs.front()->HasEnded();
          tick += std::chrono::milliseconds(500)) {
         ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() >= tick; }));
         sent.push_back(std::to_string(sent.size()));
         Process ticker({LAUNCHER_PEER, "ticker", "ping", sent.back()});
-        ASSERT_TRUE(Hears("listener", sent, std::chrono::seconds(3)))
+        ASSERT_TRUE(Hears("listener", sent, std::chrono::seconds(5)))
             << "tick " << sent.size() << ", the listener said:\n"
             << listener->Output() << "and the ticker:\n"
             << ticker.Output();

@@ -112,9 +112,11 @@ bool EventBus::IsFinished()
     const std::lock_guard lock(m_mutex);
     if (!m_stopAt)
         return false;
-    // A receiver that keeps taking a little could otherwise hold the end for as long as it likes.
-    return Clock::now() >= *m_stopAt ||
-           std::ranges::none_of(m_outboxes, [](const auto& each) { return each.second.IsDraining(); });
+    // A receiver that keeps taking a little could otherwise hold the end for as long as it likes. One whose queue of
+    // connections was full a moment ago is still tried often, since a flood may be what keeps it full.
+    return Clock::now() >= *m_stopAt || std::ranges::none_of(m_outboxes, [](const auto& each) {
+               return each.second.IsDraining() || (!each.second.IsEmpty() && each.second.IsTriedOften());
+           });
 }
 
 EventBus::Watched EventBus::SocketsToWatch()
