@@ -6,6 +6,7 @@
 #include "support/Wait.h"
 
 #include <csignal>
+#include <functional>
 #include <gmock/gmock.h>
 #include <limits>
 #include <map>
@@ -141,6 +142,38 @@ protected:
                 return;
             }
         }
+    }
+
+    // Three processes connect to the listener as fast as they can for 8 s. From once they find its queue full, a ping
+    // that `tick` sends every 0.5 s has to bring back the listener's answer within the limit, and so does one after the
+    // flood within 5 s. What `tick` answers lives until then, and a ticker's output is shown if it is not heard.
+    void TickThroughAFlood(std::chrono::seconds limit,
+                           const std::function<std::unique_ptr<Process>(const std::string&)>& tick)
+    {
+        ASSERT_EQ(Register().code, 0);
+        const auto listener = StartPeer("listener");
+        std::vector<std::unique_ptr<Process>> hogs;
+        for (int index = 0; index < 3; ++index) {
+            hogs.push_back(std::make_unique<Process>(
+                Arguments{LAUNCHER_PEER, "hog", "hog", SocketFolder(), NameOf(*listener), "8"}));
+        }
+        ASSERT_TRUE(hogs.front()->WaitForOutput("full"));
+
+        Texts sent;
+        for (auto at = std::chrono::steady_clock::now(); !hogs.front()->HasEnded(); at += 500ms) {
+            ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() >= at; }));
+            sent.push_back(std::to_string(sent.size()));
+            const std::unique_ptr<Process> ticker = tick(sent.back());
+            ASSERT_TRUE(Hears("listener", sent, limit))
+                << "tick " << sent.size() << ", the listener said:\n"
+                << listener->Output() << (ticker ? "and the ticker:\n" + ticker->Output() : "");
+        }
+        EXPECT_GE(sent.size(), 8u) << "the flood ended early";
+        for (const auto& hog : hogs)
+            EXPECT_TRUE(hog->WaitForOutput("done"));
+        sent.push_back("after");
+        ASSERT_EQ(Ping(sent.back()), 0);
+        EXPECT_TRUE(Hears("listener", sent, 5s));
     }
 
     std::string NameOf(const Process& peer) const
@@ -385,63 +418,21 @@ TEST_F(LauncherTest, SoundPeersThatSendMoreThanTheUnfinishedTotalAtTheSameMoment
 
 TEST_F(LauncherTest, AHostKeepsItsPlaceWhileOtherProcessesFloodTheSocketWithConnections)
 {
-    ASSERT_EQ(Register().code, 0);
-    const auto listener = StartPeer("listener");
-    std::vector<std::unique_ptr<Process>> hogs;
-    for (int index = 0; index < 3; ++index)
-        hogs.push_back(
-            std::make_unique<Process>(Arguments{LAUNCHER_PEER, "hog", "hog", SocketFolder(), NameOf(*listener), "8"}));
-    ASSERT_TRUE(hogs.front()->WaitForOutput("full"));
-
-    // A ticker that is heard at once, for as long as the flood lasts. It connects while the flood keeps the queue full,
-    // and between its ticks its connection is quieter than the newest of the flood.
-    Texts sent;
-    for (auto tick = std::chrono::steady_clock::now(); !hogs.front()->HasEnded();
-         tick += std::chrono::milliseconds(500)) {
-        ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() >= tick; }));
-        sent.push_back(std::to_string(sent.size()));
-        ASSERT_EQ(Ping(sent.back()), 0);
-        ASSERT_TRUE(Hears("listener", sent, std::chrono::seconds(3)))
-            << "tick " << sent.size() << ", the listener said:\n"
-            << listener->Output();
-    }
-    EXPECT_GE(sent.size(), 8u) << "the flood ended early";
-    for (const auto& hog : hogs)
-        EXPECT_TRUE(hog->WaitForOutput("done"));
-    sent.push_back("after");
-    ASSERT_EQ(Ping(sent.back()), 0);
-    EXPECT_TRUE(Hears("listener", sent, std::chrono::seconds(5)));
+    // It connects while the flood keeps the queue full, and between its ticks its connection is quieter than the newest
+    // of the flood.
+    TickThroughAFlood(3s, [](const std::string& text) {
+        EXPECT_EQ(Ping(text), 0);
+        return nullptr;
+    });
 }
 
 TEST_F(LauncherTest, AHostIsHeardWhileOtherProcessesKeepItsQueueFullWithConnections)
 {
-    ASSERT_EQ(Register().code, 0);
-    const auto listener = StartPeer("listener");
-    std::vector<std::unique_ptr<Process>> hogs;
-    for (int index = 0; index < 3; ++index)
-        hogs.push_back(
-            std::make_unique<Process>(Arguments{LAUNCHER_PEER, "hog", "hog", SocketFolder(), NameOf(*listener), "8"}));
-    ASSERT_TRUE(hogs.front()->WaitForOutput("full"));
-
     // Each tick comes from a host of its own, which starts, has to connect while the flood keeps the queue full, and
-    // leaves. The listener answers each, and its answers are heard at once.
-    Texts sent;
-    for (auto tick = std::chrono::steady_clock::now(); !hogs.front()->HasEnded();
-         tick += std::chrono::milliseconds(500)) {
-        ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() >= tick; }));
-        sent.push_back(std::to_string(sent.size()));
-        Process ticker({LAUNCHER_PEER, "ticker", "ping", sent.back()});
-        ASSERT_TRUE(Hears("listener", sent, std::chrono::seconds(5)))
-            << "tick " << sent.size() << ", the listener said:\n"
-            << listener->Output() << "and the ticker:\n"
-            << ticker.Output();
-    }
-    EXPECT_GE(sent.size(), 8u) << "the flood ended early";
-    for (const auto& hog : hogs)
-        EXPECT_TRUE(hog->WaitForOutput("done"));
-    sent.push_back("after");
-    ASSERT_EQ(Ping(sent.back()), 0);
-    EXPECT_TRUE(Hears("listener", sent, std::chrono::seconds(5)));
+    // leaves.
+    TickThroughAFlood(5s, [](const std::string& text) {
+        return std::make_unique<Process>(Arguments{LAUNCHER_PEER, "ticker", "ping", text});
+    });
 }
 
 TEST_F(LauncherTest, AFloodOfSmallEventsWaitsInTheSenderWhileTheHostIsBusyAndThenArrivesWhole)
