@@ -115,7 +115,7 @@ bool EventBus::IsFinished()
     // A receiver that keeps taking a little could otherwise hold the end for as long as it likes. One whose queue of
     // connections was full a moment ago is still tried often, since a flood may be what keeps it full.
     return Clock::now() >= *m_stopAt || std::ranges::none_of(m_outboxes, [](const auto& each) {
-               return each.second.IsDraining() || (!each.second.IsEmpty() && each.second.IsTriedOften());
+               return each.second.IsDraining() || each.second.IsTriedOften();
            });
 }
 
@@ -178,8 +178,7 @@ int EventBus::Timeout()
 {
     constexpr int kRetryMilliseconds = 100;
     const std::lock_guard lock(m_mutex);
-    const auto isTriedOften = [](const auto& each) { return !each.second.IsEmpty() && each.second.IsTriedOften(); };
-    if (std::ranges::any_of(m_outboxes, isTriedOften))
+    if (std::ranges::any_of(m_outboxes, [](const auto& each) { return each.second.IsTriedOften(); }))
         return int(Outbox::kRetryAfter.count());
     return m_stopAt || m_cannotAccept || !m_outboxes.empty() || IsFullOfUnfinished() ? kRetryMilliseconds : -1;
 }

@@ -53,7 +53,7 @@ void Outbox::Refused()
 
 bool Outbox::IsTriedOften() const
 {
-    return m_refusedAt && *m_refusedAt - m_refusedFrom < kOftenFor;
+    return !IsEmpty() && m_refusedAt && *m_refusedAt - m_refusedFrom < kOftenFor;
 }
 
 bool Outbox::IsDue() const

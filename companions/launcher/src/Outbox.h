@@ -47,12 +47,12 @@ public:
     void Disconnect();
     // Lets go of the connection and of all that waits, also in the middle of a message.
     void Clear();
-    // The receiver's queue of connections was full. It is tried again a few milliseconds later, when its turn comes
-    // among the others that were refused.
+    // The receiver's queue of connections was full. It is tried again a few milliseconds later for a while, and then
+    // once a second, each time when its turn comes among the others that were refused.
     void Refused();
     // When a connection was last refused, if the last try was refused.
     std::optional<Clock::time_point> RefusedAt() const { return m_refusedAt; }
-    // Whether it was refused, and is still tried often.
+    // Whether something waits for a connection that was refused and is still tried often.
     bool IsTriedOften() const;
     // Whether it is time to try to connect.
     bool IsDue() const;
