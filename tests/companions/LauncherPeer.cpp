@@ -1,24 +1,28 @@
 // Another application. It answers each "ping" with a "pong" under its own name, until its input ends, and each line
-// "heap" of its input with the bytes that it has allocated, and each line "send <count> <size>" by sending that many
-// events, each its number, a space and as many bytes as the size, saying "refused <number>" of each that the bus
-// refused, and then "sent <count>" of all so far.
-// Given a size as well, or a type and data, it only sends one such event and leaves at once. Given "flood", a count
-// and perhaps a size, it sends that many events, each its number and, with a size, a space and that many bytes, says
-// "sent", and leaves once its input ends.
+// "heap" of its input with the bytes that it has allocated, each line "heard" with the count of the other events that
+// it has heard, and each line "send <count> <size> [<pause>]" by sending that many events, each its number, a space and
+// as many bytes as the size, that many milliseconds apart, saying "refused <number>" of each that the bus refused, and
+// then "sent <count>" of all so far. A line "leave <size>" makes it send one such event and leave at once. Of events
+// that the bus could not give it, it says "missed <count> <why>". Given a size as well, or a type and data, it only
+// sends one such event and leaves once its input ends. Given "flood", a count and perhaps a size, it sends that many
+// events, each its number and, with a size, a space and that many bytes, says "sent", and leaves once its input ends.
 // Given "send" and a size, it makes an event of that size, says "ready", sends it once a line comes, says "sent" with
 // the status, and leaves once its input ends.
 // Given "hog", a folder, a socket's name and a count of seconds, it connects to that socket as fast as it can and holds
-// the connections for that long, says "full" the first time it finds the socket's queue full, and "done" at the end.
+// the connections for that long, says "flooding" once it has the first, "full" the first time it finds the socket's
+// queue full, and "done" at the end.
 #include "launcher/Launcher.h"
 #include "platform/SocketFolder.h"
 #include "support/HeapInUse.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <deque>
 #include <iostream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -32,10 +36,16 @@ int Send(const char* type, const char* name, const char* data)
     return status.code;
 }
 
+std::atomic<int> s_heard = 0;
+
 void OnEvent(void* name, EventData_* event)
 {
-    if (event->type == std::string("ping"))
+    if (event->failed)
+        std::cout << "missed " << event->statusCode << " " << event->statusMessage << std::endl;
+    else if (event->type == std::string("ping"))
         Send("pong", static_cast<const char*>(name), event->data);
+    else if (event->type != std::string("pong"))
+        ++s_heard;
     FreeEventData(event);
 }
 
@@ -53,6 +63,8 @@ void Hog(const std::string& folder, const std::string& name, std::chrono::second
                 std::cout << "full" << std::endl;
             continue;
         }
+        if (held.empty())
+            std::cout << "flooding" << std::endl;
         held.push_back(std::move(socket));
         if (held.size() > kMostHeld)
             held.pop_front();
@@ -79,22 +91,32 @@ int main(int count, char** arguments)
     } else if (count > 5 && arguments[2] == std::string("hog")) {
         Hog(arguments[3], arguments[4], std::chrono::seconds(std::stoi(arguments[5])));
     } else if (count > 3) {
+        // Those that read this process's ring can still read it once it leaves, but only those that have mapped it.
         Send(arguments[2], arguments[1], arguments[3]);
+        std::cin.ignore(std::numeric_limits<std::streamsize>::max());
     } else if (count > 2) {
         Send("pong", arguments[1], std::string(std::stoul(arguments[2]), 'x').c_str());
+        std::cin.ignore(std::numeric_limits<std::streamsize>::max());
     } else {
         Status_ status{};
         RegisterForEvents("peer", OnEvent, arguments[1], &status);
         std::cout << "status " << status.code << std::endl;
         int sent = 0;
         for (std::string line; std::getline(std::cin, line);) {
-            if (line == "heap")
+            if (line == "heap") {
                 std::cout << "heap " << test::HeapInUse() << std::endl;
-            else if (int events = 0; std::sscanf(line.c_str(), "send %d", &events) == 1) {
-                const std::string padding(std::stoul(line.substr(line.rfind(' ') + 1)), 'x');
+            } else if (line == "heard") {
+                std::cout << "heard " << s_heard << std::endl;
+            } else if (line.starts_with("leave ")) {
+                Send("pong", arguments[1], std::string(std::stoul(line.substr(6)), 'x').c_str());
+                break;
+            } else if (int events = 0, size = 0, pause = 0;
+                       std::sscanf(line.c_str(), "send %d %d %d", &events, &size, &pause) >= 2) {
+                const std::string padding(size, 'x');
                 for (const int end = sent + events; sent < end; ++sent) {
                     if (Send("load", arguments[1], (std::to_string(sent) + " " + padding).c_str()) != 0)
                         std::cout << "refused " << sent << std::endl;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
                 }
                 std::cout << "sent " << sent << std::endl;
             }

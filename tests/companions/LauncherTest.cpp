@@ -12,6 +12,8 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
+#include <regex>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -144,7 +146,7 @@ protected:
         }
     }
 
-    // Three processes connect to the listener as fast as they can for 8 s. From once they find its queue full, a ping
+    // Three processes connect to the listener as fast as they can for 8 s. From once they are under way, a ping
     // that `tick` sends every 0.5 s has to bring back the listener's answer within the limit, and so does one after the
     // flood within 5 s. What `tick` answers lives until then, and a ticker's output is shown if it is not heard.
     void TickThroughAFlood(std::chrono::seconds limit,
@@ -157,7 +159,7 @@ protected:
             hogs.push_back(std::make_unique<Process>(
                 Arguments{LAUNCHER_PEER, "hog", "hog", SocketFolder(), NameOf(*listener), "8"}));
         }
-        ASSERT_TRUE(hogs.front()->WaitForOutput("full"));
+        ASSERT_TRUE(hogs.front()->WaitForOutput("flooding"));
 
         Texts sent;
         for (auto at = std::chrono::steady_clock::now(); !hogs.front()->HasEnded(); at += 500ms) {
@@ -186,24 +188,49 @@ protected:
         return "";
     }
 
-    // What a peer started by StartPeer holds by its own count, in bytes, which is also sound in a build with a
-    // sanitizer.
-    static long HeapOf(const Process& peer)
+    // What a peer started by StartPeer answers to a word, "heap" or "heard", with a number. What it holds by its own
+    // count, in bytes, is also sound in a build with a sanitizer.
+    static long Ask(const Process& peer, const std::string& word)
     {
         const auto answers = [&] {
-            std::vector<long> heaps;
-            const std::string output = peer.Output();
-            for (size_t found = output.find("heap "); found != output.npos; found = output.find("heap ", found + 1))
-                heaps.push_back(std::stol(output.substr(found + 5)));
-            return heaps;
+            std::vector<long> numbers;
+            const std::string output = peer.Output(), answer = word + " ";
+            for (size_t found = output.find(answer); found != output.npos; found = output.find(answer, found + 1))
+                numbers.push_back(std::stol(output.substr(found + answer.size())));
+            return numbers;
         };
         const size_t asked = answers().size();
-        peer.Send("heap\n");
+        peer.Send(word + "\n");
         if (!WaitUntil([&] { return answers().size() > asked; })) {
-            ADD_FAILURE() << "the peer did not say what it holds";
+            ADD_FAILURE() << "the peer did not answer " << word;
             return std::numeric_limits<long>::max() / 2;
         }
         return answers().back();
+    }
+
+    static long HeapOf(const Process& peer) { return Ask(peer, "heap"); }
+
+    // The events that the bus said it could not give, and what it said.
+    std::vector<std::pair<int, std::string>> Missed()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_missed;
+    }
+
+    // The memory that the ring of a process holds.
+    static size_t RingOf(pid_t process)
+    {
+        const fs::path folder = "/proc/" + std::to_string(process) + "/fd";
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            std::error_code error;
+            if (fs::read_symlink(entry.path(), error).string().starts_with("/memfd:harbex-events")) {
+                struct stat status {};
+                if (stat(entry.path().c_str(), &status) == 0)
+                    return size_t(status.st_blocks) * 512;
+            }
+        }
+        ADD_FAILURE() << "no ring in " << process;
+        return 0;
     }
 
     size_t Held()
@@ -241,13 +268,17 @@ private:
     void Take(EventData_* event)
     {
         const std::string_view data = event->data;
-        m_heard[event->appId].emplace_back(m_cutAtSpace ? data.substr(0, data.find(' ')) : data);
+        if (event->failed)
+            m_missed.emplace_back(event->statusCode, event->statusMessage);
+        else
+            m_heard[event->appId].emplace_back(m_cutAtSpace ? data.substr(0, data.find(' ')) : data);
         FreeEventData(event);
     }
 
     std::mutex m_mutex;
     std::map<std::string, Texts> m_heard;
     std::vector<EventData_*> m_held;
+    std::vector<std::pair<int, std::string>> m_missed;
 };
 
 TEST_F(LauncherTest, EventsKeepTheirOrderWhileOnePeerIsStoppedAndAnotherKilled)
@@ -272,39 +303,30 @@ TEST_F(LauncherTest, EventsKeepTheirOrderWhileOnePeerIsStoppedAndAnotherKilled)
     EXPECT_TRUE(Hears("stopped", sent));
 }
 
-TEST_F(LauncherTest, TerminationHandsOverTheLastEventButWaitsForNoStoppedPeer)
+TEST_F(LauncherTest, TheEndWaitsForNoOtherHostAndAHostThatHadMappedTheRingHearsWhatWasSentJustBefore)
 {
     ASSERT_EQ(Register().code, 0);
-    const auto stopped = StartPeer("stopped");
+    const auto stopped = StartPeer("stopped"), live = StartPeer("live");
+    // Each peer has mapped this process's ring once it answers, and this process the peer's.
+    ASSERT_EQ(Ping("hello"), 0);
+    ASSERT_TRUE(Hears("stopped", {"hello"}));
+    ASSERT_TRUE(Hears("live", {"hello"}));
     stopped->Signal(SIGSTOP);
 
-    EXPECT_EQ(RunProgram({LAUNCHER_PEER, "leaving", "800000"}).exitCode, 0);
-    EXPECT_TRUE(Hears("leaving", {std::string(800'000, 'x')}));
-}
+    for (int number = 0; number < 3; ++number)
+        ASSERT_EQ(Send("load", Large(number)), 0);
+    const auto start = std::chrono::steady_clock::now();
+    Terminate2();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_TRUE(WaitUntil([&] { return Ask(*live, "heard") == 3; }));
 
-TEST_F(LauncherTest, APeerThatSendsMoreThanAnyEventWithoutASeparatorIsCutOffAndTheOthersAreStillHeard)
-{
+    // A peer that leaves right after it sent is heard as well.
     ASSERT_EQ(Register().code, 0);
-    const auto listener = StartPeer("listener");
-    const platform::Descriptor broken = ConnectTo(*listener);
-    std::string before;
-    for (const char* field : {"ping", "0", "broken", "", "before"})
-        before.append(field).push_back('\0');
-    ASSERT_EQ(send(broken.Get(), before.data(), before.size(), MSG_NOSIGNAL), ssize_t(before.size()));
-
-    // Twice the largest event, unless the listener hangs up sooner.
-    constexpr size_t kTooMuch = 128 << 20;
-    const std::string field(1 << 20, 'x');
-    size_t sent = 0;
-    for (ssize_t count = 0; sent < kTooMuch && count >= 0; sent += std::max<ssize_t>(count, 0))
-        count = send(broken.Get(), field.data(), field.size(), MSG_NOSIGNAL);
-    EXPECT_LT(sent, kTooMuch);
-
-    EXPECT_TRUE(listener->WaitForOutput("WARN"));
-    ASSERT_EQ(Ping("after"), 0);
-    EXPECT_TRUE(Hears("listener", {"before", "after"}));
-    const std::string output = listener->Output();
-    EXPECT_EQ(std::ranges::count(output, '\n'), 2) << output; // The status line and one warning.
+    ASSERT_EQ(Ping("again"), 0);
+    ASSERT_TRUE(Hears("live", {"hello", "again"}));
+    live->Send("leave 800000\n");
+    EXPECT_EQ(live->Wait(), 0);
+    EXPECT_TRUE(Hears("live", {"hello", "again", std::string(800'000, 'x')}));
 }
 
 TEST_F(LauncherTest, AFolderThatOthersHaveFilledNeitherSilencesALiveHostNorCostsMoreThanItsShareOfConnections)
@@ -333,64 +355,25 @@ TEST_F(LauncherTest, AFolderThatOthersHaveFilledNeitherSilencesALiveHostNorCosts
     }
     EXPECT_TRUE(Hears("self", {"x", "y"}));
     EXPECT_TRUE(Hears("listener", {"x", "y"}));
-    EXPECT_EQ(CountEntries(SocketFolder()), 2000 + 2);
+    // The listener clears away the sockets of the dead as it meets them.
+    EXPECT_TRUE(WaitUntil([&] { return CountEntries(SocketFolder()) == 2000 + 2; }));
 }
 
-TEST_F(LauncherTest, IdleConnectionsAreDroppedPastALimitAndCostTheLiveHostsNothing)
+TEST_F(LauncherTest, AProcessThatConnectsAgainAndAgainHoldsOneConnectionAndCostsTheLiveHostsNothing)
 {
     ASSERT_EQ(Register().code, 0);
     const auto listener = StartPeer("listener");
+    ASSERT_EQ(Ping("before"), 0);
+    ASSERT_TRUE(Hears("listener", {"before"}));
     std::vector<platform::Descriptor> idle;
     for (int index = 0; index < 2000; ++index)
         idle.push_back(ConnectTo(*listener));
 
     ASSERT_EQ(Ping("x"), 0);
-    EXPECT_TRUE(Hears("listener", {"x"}));
-    EXPECT_LE(CountEntries("/proc/" + std::to_string(listener->Id()) + "/fd"), 300);
+    EXPECT_TRUE(Hears("listener", {"before", "x"}));
+    EXPECT_LE(CountEntries("/proc/" + std::to_string(listener->Id()) + "/fd"), 100);
     const std::string output = listener->Output();
-    EXPECT_EQ(std::ranges::count(output, '\n'), 2) << output; // The status line and one warning.
-}
-
-TEST_F(LauncherTest, ManyPeersThatStallInTheMiddleOfAnEventHoldNoMoreThanAFewEventsInAll)
-{
-    ASSERT_EQ(Register().code, 0);
-    const auto listener = StartPeer("listener");
-    const long before = HeapOf(*listener);
-
-    // Each under the largest event, and together many times over it. Past the total the listener reads no more from
-    // them, so each is given what it takes within a second.
-    const std::string field(1 << 20, 'x');
-    std::vector<platform::Descriptor> stalled;
-    // The first then sends a trickle, which finishes nothing either.
-    std::jthread trickle;
-    for (int peer = 0; peer < 12; ++peer) {
-        if (peer == 1) {
-            trickle = std::jthread([socket = stalled.front().Get()](const std::stop_token& stop) {
-                for (; !stop.stop_requested(); std::this_thread::sleep_for(std::chrono::milliseconds(100)))
-                    send(socket, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-            });
-        }
-        stalled.push_back(ConnectTo(*listener));
-        pollfd writable{stalled.back().Get(), POLLOUT};
-        for (size_t sent = 0; sent < 40 * field.size() && poll(&writable, 1, 1000) > 0;) {
-            const ssize_t count =
-                send(writable.fd, field.data(), field.size() - sent % field.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (count < 0 && errno != EAGAIN)
-                break;
-            sent += std::max<ssize_t>(count, 0);
-        }
-    }
-    ASSERT_EQ(Ping("x"), 0);
-    EXPECT_TRUE(Hears("listener", {"x"}));
-    // Past half the total of 256 MiB only the oldest is read on, and dropped once it is silent for long.
-    EXPECT_LT(HeapOf(*listener) - before, 192 << 20);
-    EXPECT_TRUE(listener->WaitForOutput("Dropped a process that left an event unfinished"));
-    // The dropped sender is told by its connection's end.
-    EXPECT_TRUE(std::ranges::any_of(stalled, [](const platform::Descriptor& socket) {
-        char byte;
-        const ssize_t count = recv(socket.Get(), &byte, 1, MSG_DONTWAIT);
-        return count == 0 || (count < 0 && errno == ECONNRESET);
-    }));
+    EXPECT_EQ(std::ranges::count(output, '\n'), 1) << output; // The status line.
 }
 
 TEST_F(LauncherTest, SoundPeersThatSendMoreThanTheUnfinishedTotalAtTheSameMomentAreAllHeard)
@@ -471,8 +454,9 @@ TEST_F(LauncherTest, ABusyHostGetsEachOfItsOwnEventsThatTheDispatchTookAndIsTold
             ++refused;
     }
     EXPECT_GT(refused, 0);
-    // The backlog's events, which hold 32 MiB, and the 256 MiB that the outbox keeps for the loop.
-    EXPECT_LT(HeapInUse() - before, 320 << 20);
+    // The backlog's events, which hold 32 MiB, beside the ring of 256 MiB that keeps the rest for the loop.
+    EXPECT_LT(HeapInUse() - before, 48 << 20);
+    EXPECT_LT(RingOf(getpid()), 260 << 20);
 
     GiveBack();
     ASSERT_EQ(Ping("after"), 0);
@@ -480,42 +464,73 @@ TEST_F(LauncherTest, ABusyHostGetsEachOfItsOwnEventsThatTheDispatchTookAndIsTold
     EXPECT_TRUE(Hears("self", taken));
 }
 
-TEST_F(LauncherTest, ReceiversThatTakeNothingAreLetGoOnceTheSenderKeepsTooMuchForAllTogetherAndTheSenderIsTold)
+TEST_F(LauncherTest, StoppedReceiversCostTheSenderOnlyItsRingAndAreToldExactlyHowManyEventsTheyMissed)
 {
     m_cutAtSpace = true;
     ASSERT_EQ(Register().code, 0);
     const auto sender = StartPeer("sender");
+    std::vector<std::unique_ptr<Process>> stopped;
+    for (int index = 0; index < 5; ++index)
+        stopped.push_back(StartPeer("stopped"));
+    // Each has mapped the sender's ring once it has heard from it.
+    sender->Send("send 1 0\n");
+    for (const auto& peer : stopped) {
+        EXPECT_TRUE(WaitUntil([&] { return Ask(*peer, "heard") == 1; }));
+        peer->Signal(SIGSTOP);
+    }
     const long before = HeapOf(*sender);
-    // Each joins, stops taking anything, and is sent half of what the sender keeps.
-    std::vector<std::unique_ptr<Process>> stalled;
-    long most = 0;
-    for (int round = 1; round <= 5; ++round) {
-        stalled.push_back(StartPeer("stalled"));
-        stalled.back()->Signal(SIGSTOP);
-        sender->Send("send 132 1048576\n");
-        ASSERT_TRUE(sender->WaitForOutput("sent " + std::to_string(132 * round) + "\n"));
-        most = std::max(most, HeapOf(*sender) - before);
-    }
-    // What the sender keeps for all, 256 MiB, and a little more.
-    EXPECT_LT(most, 320 << 20);
-    // Once the first has taken nothing for a while, it is let go to make room.
-    const std::string first = std::to_string(stalled.front()->Id()) + "-";
-    int extra = 0;
-    EXPECT_TRUE(WaitUntil([&] {
-        sender->Send("send 1 1048576\n");
-        return sender->WaitForOutput("sent " + std::to_string(132 * 5 + ++extra) + "\n") &&
-               sender->Output().find(first) != std::string::npos;
-    }));
 
-    // Those that the bus refused, while the sender's own copies were waiting for it, went to nobody.
-    const std::string output = sender->Output();
-    Texts sent;
-    for (int number = 0; number < 132 * 5 + extra; ++number) {
-        if (output.find("refused " + std::to_string(number) + "\n") == output.npos)
-            sent.push_back(std::to_string(number));
+    // More than the ring holds: each dispatch answers 0, and the stopped lose the oldest.
+    constexpr int kEvents = 400;
+    sender->Send("send " + std::to_string(kEvents) + " 1048576\n");
+    ASSERT_TRUE(sender->WaitForOutput("sent " + std::to_string(kEvents + 1) + "\n"));
+    EXPECT_THAT(sender->Output(), testing::Not(testing::HasSubstr("refused")));
+    EXPECT_LT(RingOf(sender->Id()), 260 << 20);
+    EXPECT_LT(HeapOf(*sender) - before, 16 << 20);
+    Texts all;
+    for (int number = 0; number <= kEvents; ++number)
+        all.push_back(std::to_string(number));
+    EXPECT_TRUE(Hears("sender", all));
+
+    for (const auto& peer : stopped) {
+        peer->Signal(SIGCONT);
+        // Whatever it heard and what it is told that it missed make up all that was sent, in one line.
+        long heard = 0, missed = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            heard = Ask(*peer, "heard");
+            const std::string output = peer->Output();
+            std::smatch found;
+            missed = std::regex_search(output, found, std::regex("missed (\\d+) ")) ? std::stol(found[1]) : 0;
+            return heard + missed == kEvents + 1 && missed > 0;
+        })) << heard
+            << " heard and " << missed << " missed:\n"
+            << peer->Output();
+        const std::string output = peer->Output();
+        EXPECT_EQ(std::regex_search(output.substr(output.find("missed ") + 1), std::regex("missed ")), false) << output;
+        EXPECT_THAT(output, testing::ContainsRegex("missed [0-9]+ Missed [0-9]+ events of the process " +
+                                                   std::to_string(sender->Id()) + "-"));
     }
-    EXPECT_TRUE(Hears("sender", sent));
-    EXPECT_THAT(output, testing::ContainsRegex("WARN[^\n]*" + first));
+}
+
+TEST_F(LauncherTest, AnIdleSenderThatHasSentAGigabyteHoldsOnlyWhatItKeepsBehindTheEnd)
+{
+    m_cutAtSpace = true;
+    ASSERT_EQ(Register().code, 0);
+    const auto reader = StartPeer("reader");
+    ASSERT_EQ(Ping("hello"), 0);
+    ASSERT_TRUE(Hears("reader", {"hello"}));
+
+    constexpr int kEvents = 1024;
+    Texts sent{"hello"};
+    for (int number = 0; number < kEvents; ++number) {
+        // Paced by this process's own loop, which the ring keeps at most a ring ahead.
+        ASSERT_TRUE(WaitUntil([&] { return Send("load", Large(number)) == 0; }));
+        sent.push_back(std::to_string(number));
+    }
+    ASSERT_TRUE(Hears("self", sent));
+    ASSERT_TRUE(WaitUntil([&] { return Ask(*reader, "heard") == kEvents; }));
+    // The 4 MiB kept behind the end, the event that crosses it, and the header.
+    EXPECT_TRUE(WaitUntil([&] { return RingOf(getpid()) < (6 << 20); })) << RingOf(getpid());
 }
 
 TEST_F(LauncherTest, ReceiversThatTakeATrickleTakeTheirPlacesByTurnsSoThatEveryLiveHostIsHeardSoon)

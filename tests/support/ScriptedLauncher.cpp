@@ -48,13 +48,16 @@ std::vector<ScriptedLauncher::Texts> ScriptedLauncher::Calls(const std::string& 
     return m_calls.contains(function) ? m_calls.at(function) : std::vector<Texts>();
 }
 
-void ScriptedLauncher::Emit(const std::string& type, const std::string& data, bool failed)
+void ScriptedLauncher::Emit(const std::string& type, const std::string& data, std::optional<std::string> failure)
 {
     ASSERT_TRUE(WaitUntil([this] {
         const std::lock_guard lock(m_mutex);
         return m_callback != nullptr;
     }));
-    Deliver({.type = type.c_str(), .data = data.c_str(), .failed = failed});
+    Deliver({.type = type.c_str(),
+             .data = data.c_str(),
+             .statusMessage = failure ? failure->c_str() : nullptr,
+             .failed = failure.has_value()});
 }
 
 Status_ ScriptedLauncher::Call(const char* function, const Texts& arguments)

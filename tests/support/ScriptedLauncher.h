@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // Link the target test_launcher.
@@ -49,7 +50,8 @@ public:
     std::vector<Texts> Calls(const std::string& function) const;
 
     // Sends an event from a thread of the launcher, once the library has registered.
-    void Emit(const std::string& type, const std::string& data, bool failed = false);
+    // With a failure, as an event that the launcher could not deliver, saying why.
+    void Emit(const std::string& type, const std::string& data, std::optional<std::string> failure = std::nullopt);
 
 private:
     Status_ Call(const char* function, const Texts& arguments) override;

@@ -8,7 +8,8 @@ namespace launcher {
 
 Backlog::Share::Share(std::shared_ptr<Backlog> backlog, size_t bytes) : m_backlog(std::move(backlog)), m_cost(bytes)
 {
-    m_backlog->m_held += m_cost;
+    if (m_backlog)
+        m_backlog->m_held += m_cost;
 }
 
 Backlog::Share::~Share()

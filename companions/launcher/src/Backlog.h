@@ -8,8 +8,7 @@
 namespace launcher {
 
 // The memory that the events handed to the receivers hold until they are given back. A host whose main thread is busy
-// keeps them waiting, and the bus reads no more while this is full, so that senders hold what follows in their
-// outboxes.
+// keeps them waiting, and the bus reads no more while this is full, so that what follows waits in the senders' rings.
 class Backlog {
 public:
     // The most that the records of the events waiting in the receivers may hold before the bus stops reading. A host

@@ -1,24 +1,30 @@
 #include "EventBus.h"
 
 #include "Check.h"
-#include "util/IKZLog.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <tuple>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace launcher {
 namespace {
 
-void WarnOfTooLarge()
+std::string Sender(const std::string& name)
 {
-    kzfoundation::util::LogWarn("Dropped a process that sent an event of more than %d bytes", kLargestMessage);
+    return "the process " + name;
 }
 
 } // namespace
+
+EventBus::Feed::Feed(std::string sender, Descriptor connection, std::unique_ptr<ring::Mapping> ring, uint64_t since)
+    : name(std::move(sender)),
+      socket(std::move(connection)),
+      mapping(std::move(ring)),
+      reader(*mapping, since),
+      told(~uint64_t(0))
+{
+}
 
 EventBus::EventBus()
     : m_wakeUp(Check(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), "eventfd")), m_thread(&EventBus::Run, this)
@@ -27,399 +33,421 @@ EventBus::EventBus()
 
 EventBus::~EventBus()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopAt = Clock::now() + kHandOverTime;
-    }
+    m_isStopping = true;
     Wake();
     m_thread.join();
-    for (auto each = m_outboxes.begin(); each != m_outboxes.end();)
-        each = Drop(each, "which took no more in the time allowed at the end");
 }
 
-void EventBus::Subscribe(Receiver receiver)
+void EventBus::Subscribe(Receiver receiver, Warner warner)
 {
     const std::lock_guard lock(m_mutex);
     m_receivers.push_back(std::move(receiver));
+    m_warners.push_back(std::move(warner));
+    if (m_isListening)
+        return;
+    // What this process sent before is not its to hear.
+    m_since = ring::Now();
+    m_ownPassed = m_ring.View().Head();
+    m_own.emplace(m_ring.View(), m_since, m_ownPassed);
+    m_isListening = true;
+    Wake();
 }
 
-// The connections are made on the thread of the bus, which alone opens and closes them.
 void EventBus::Broadcast(const Message& message)
 {
-    std::string bytes = Encode(message);
-    if (bytes.size() > kLargestMessage)
+    size_t size = 0;
+    for (const std::string& field : message)
+        size += field.size() + 1;
+    if (size > kLargestMessage)
         throw std::length_error("The event is too large");
-
-    const std::lock_guard lock(m_mutex);
-    // A receiver let go here starts again with this event, and only what waited for it before is lost.
-    MakeRoom(bytes.size());
-    const Clock::time_point now = Clock::now();
-    std::erase_if(m_passedOver, [&](const auto& each) { return each.second <= now; });
-    // Those that have left the folder but not hung up count too.
-    for (const std::string& member : m_rendezvous.Members()) {
-        if (!m_passedOver.contains(member))
-            m_outboxes.try_emplace(member, now);
+    {
+        const std::lock_guard lock(m_mutex);
+        std::optional<uint64_t> keepFrom;
+        if (m_isListening)
+            keepFrom = m_ownPassed.load();
+        if (!m_ring.Append(message, keepFrom))
+            throw std::runtime_error("This host has not yet heard as many of its own events as the bus holds, so this "
+                                     "one was sent to nobody");
     }
-    const std::shared_ptr kept = m_kept.Keep(std::move(bytes));
-    // The thread of the bus is woken only for what it does not know of yet, which spares a flood of small events a
-    // switch of threads each.
-    bool isNews = false;
-    for (auto& [member, outbox] : m_outboxes) {
-        const bool wasEmpty = outbox.IsEmpty();
-        outbox.Send(kept);
-        isNews |= !outbox.IsConnected() || (wasEmpty && !outbox.IsEmpty());
-    }
-    if (isNews)
+    // The thread is woken only when it sleeps, which spares a flood of small events a switch of threads each.
+    if (m_isAsleep.exchange(false))
         Wake();
-}
-
-// Past the bound, the receiver for whom the most waits is let go, once it has taken nothing for a while. While it
-// still takes, or when this process's own copies are what waits, the event is refused instead, so that nothing of a
-// receiver that keeps up is lost and the sender is told.
-void EventBus::MakeRoom(size_t size)
-{
-    while (m_kept.Total() + size > kMostKept) {
-        const auto furthestBehind = std::ranges::max_element(m_outboxes, {}, [this](const auto& each) {
-            return IsSelf(each) || each.second.IsDraining() ? 0 : each.second.Size();
-        });
-        if (furthestBehind == m_outboxes.end() || IsSelf(*furthestBehind) || furthestBehind->second.IsEmpty() ||
-            furthestBehind->second.IsDraining())
-            throw std::runtime_error("The events waiting for receivers that are still taking them fill what the bus "
-                                     "keeps, so this one was sent to nobody");
-        // Kept in its place, since the thread of the bus may be holding on to it.
-        Warn(*furthestBehind, "which took nothing for a while when the bus kept too much for all");
-        furthestBehind->second.Clear();
-    }
 }
 
 void EventBus::Run()
 {
-    while (!IsFinished()) {
+    bool isListening = false;
+    while (!m_isStopping) {
+        if (!isListening && m_isListening) {
+            isListening = true;
+            m_watch = m_rendezvous.Watch();
+            m_listedAt = Clock::now();
+            for (const std::string& name : m_rendezvous.Members())
+                Consider(name);
+        }
         const Watched watched = SocketsToWatch();
-        poll(const_cast<pollfd*>(watched.sockets.data()), watched.sockets.size(), Timeout());
+        m_isAsleep = true;
+        // Either a sender that appends next finds it asleep, or what it appended is seen here.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        const int timeout = HasWork() ? 0 : Timeout();
+        poll(const_cast<pollfd*>(watched.sockets.data()), watched.sockets.size(), timeout);
+        m_isAsleep = false;
         eventfd_t count;
         eventfd_read(m_wakeUp.Get(), &count);
         m_backlog->Acknowledge();
 
-        FlushOutboxes(watched);
-        ReceiveAll(watched);
-        Accept();
+        ServeReaders(watched);
+        if (isListening) {
+            Discover();
+            FinishHandOvers(watched);
+            TryCandidates();
+            ReadFeeds(watched);
+        }
     }
-}
-
-bool EventBus::IsFinished()
-{
-    const std::lock_guard lock(m_mutex);
-    if (!m_stopAt)
-        return false;
-    // A receiver that keeps taking a little could otherwise hold the end for as long as it likes. One whose queue of
-    // connections was full a moment ago is still tried often, since a flood may be what keeps it full.
-    return Clock::now() >= *m_stopAt || std::ranges::none_of(m_outboxes, [](const auto& each) {
-               return each.second.IsDraining() || each.second.IsTriedOften();
-           });
 }
 
 EventBus::Watched EventBus::SocketsToWatch()
 {
-    Watched watched{{{m_wakeUp.Get(), POLLIN}, {m_backlog->WakeUp(), POLLIN}}};
-    if (!m_cannotAccept)
-        watched.sockets.push_back({m_rendezvous.Listener(), POLLIN});
-    for (const Inboxes::iterator inbox : ToRead()) {
-        watched.sockets.push_back({inbox->socket.Get(), POLLIN});
-        watched.inboxes.push_back(inbox);
-    }
-    const std::lock_guard lock(m_mutex);
-    for (auto each = m_outboxes.begin(); each != m_outboxes.end(); ++each) {
-        if (each->second.IsConnected()) {
-            watched.sockets.push_back({each->second.Socket(), short(each->second.WantsToSend() ? POLLOUT : 0)});
-            watched.outboxes.push_back(each);
-        }
-    }
+    Watched watched{{{m_wakeUp.Get(), POLLIN}, {m_backlog->WakeUp(), POLLIN}, {m_rendezvous.Listener(), POLLIN}}};
+    if (m_watch >= 0)
+        watched.sockets.push_back({m_watch, POLLIN});
+    watched.readersFrom = watched.sockets.size();
+    for (const Reader& reader : m_readers)
+        watched.sockets.push_back({reader.socket.Get(), short(reader.isWoken ? POLLIN : 0)});
+    watched.feedsFrom = watched.sockets.size();
+    for (const Feed& feed : m_feeds)
+        watched.sockets.push_back({feed.socket.Get(), POLLIN});
+    watched.handOversFrom = watched.sockets.size();
+    for (const HandOver& handOver : m_handOvers)
+        watched.sockets.push_back({handOver.socket.Get(), POLLIN});
     return watched;
 }
 
-// A host that has not caught up yet is read no further. Otherwise all senders are read while the unfinished messages
-// leave room, and past that only the sender of the oldest one, whose turn it is, so that those under way finish one by
-// one and the others' data waits with them.
-std::vector<EventBus::Inboxes::iterator> EventBus::ToRead()
+// Whether something can be done at once: events to read while the host takes them, or readers to wake.
+bool EventBus::HasWork()
 {
-    std::vector<Inboxes::iterator> toRead;
-    // Nobody's turn runs out while the host keeps everybody waiting.
-    if (m_backlog->IsFull()) {
-        m_turn = nullptr;
-        return toRead;
-    }
-    if (!IsFullOfUnfinished()) {
-        m_turn = nullptr;
-        for (auto each = m_inboxes.begin(); each != m_inboxes.end(); ++each)
-            toRead.push_back(each);
-        return toRead;
-    }
-    const auto oldest =
-        std::ranges::find_if(m_inboxes, [](const Inbox& inbox) { return inbox.decoder.IsUnfinished(); });
-    if (std::exchange(m_turn, &*oldest) != &*oldest)
-        oldest->turnFrom = Clock::now();
-    toRead.push_back(oldest);
-    return toRead;
+    const uint64_t head = m_ring.View().Head();
+    if (std::ranges::any_of(m_readers, [&](const Reader& reader) { return !reader.isWoken && head > reader.passed; }))
+        return true;
+    if (m_backlog->IsFull())
+        return false;
+    return (m_isListening && m_own->IsBehind()) ||
+           std::ranges::any_of(m_feeds, [](const Feed& feed) { return feed.reader.IsBehind(); });
 }
 
-// Half the total leaves the other half for the oldest message to finish in, beside what the last reads of all added.
-bool EventBus::IsFullOfUnfinished() const
-{
-    size_t total = 0;
-    for (const Inbox& inbox : m_inboxes)
-        total += inbox.decoder.Holding();
-    return total > kMostUnfinished / 2;
-}
-
-// No socket tells when a receiver has stalled, when a connection has been idle long enough, when descriptors are to be
-// had again, when the turn of a sender that others wait for has run out, or when a full queue may have room.
+// No socket tells when a hand-over has run out of time, when a process is to be tried again, or, without a watch,
+// when the folder has changed.
 int EventBus::Timeout()
 {
-    constexpr int kRetryMilliseconds = 100;
-    const std::lock_guard lock(m_mutex);
-    if (std::ranges::any_of(m_outboxes, [](const auto& each) { return each.second.IsTriedOften(); }))
-        return int(Outbox::kRetryAfter.count());
-    return m_stopAt || m_cannotAccept || !m_outboxes.empty() || IsFullOfUnfinished() ? kRetryMilliseconds : -1;
+    Clock::time_point next = Clock::time_point::max();
+    for (const HandOver& handOver : m_handOvers)
+        next = std::min(next, handOver.until);
+    if (HasRoom())
+        next = std::min(next, m_nextDue);
+    if (m_watch < 0)
+        next = std::min(next, m_listedAt + std::chrono::seconds(1));
+    if (next == Clock::time_point::max())
+        return -1;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+    return int(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, 60'000));
 }
 
-// All that wait, so that a crowd of connections never fills the queue that a live host must get into.
+void EventBus::ServeReaders(const Watched& watched)
+{
+    const pollfd* answer = watched.sockets.data() + watched.readersFrom;
+    for (auto reader = m_readers.begin(); reader != m_readers.end(); ++answer) {
+        if (answer->revents & (POLLIN | POLLHUP | POLLERR))
+            Hear(*reader);
+        reader = reader->socket ? std::next(reader) : m_readers.erase(reader);
+    }
+    if (watched.sockets[2].revents & POLLIN)
+        Accept();
+
+    // Each is woken once, and again only after it has answered, so that one which reads nothing costs one byte.
+    const uint64_t head = m_ring.View().Head();
+    for (auto reader = m_readers.begin(); reader != m_readers.end();) {
+        if (!reader->isWoken && head > reader->passed) {
+            const char byte = 0;
+            reader->isWoken = send(reader->socket.Get(), &byte, 1, MSG_DONTWAIT | MSG_NOSIGNAL) == 1 || errno == EAGAIN;
+            if (!reader->isWoken) {
+                reader = m_readers.erase(reader);
+                continue;
+            }
+        }
+        ++reader;
+    }
+    ReleasePassed();
+}
+
+// Some at a time, so that a flood of connections leaves the rest of the work its turn. Each process has one
+// connection, its first, so that one which connects again and again crowds out nobody.
 void EventBus::Accept()
 {
-    for (size_t accepted = 0; accepted < kMostConnectionsIn; ++accepted) {
-        const int socket = accept4(m_rendezvous.Listener(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        m_cannotAccept = socket < 0 && errno != EAGAIN;
-        if (socket < 0)
-            return;
-        if (m_inboxes.size() >= kMostConnectionsIn)
-            DropFromTheLargestHolder();
-        ucred sender{};
-        socklen_t size = sizeof sender;
-        getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &sender, &size);
-        m_inboxes.push_back({Descriptor(socket), sender.pid});
+    constexpr int kAtOnce = 64;
+    for (int socket, accepted = 0; accepted < kAtOnce && (socket = accept4(m_rendezvous.Listener(), nullptr, nullptr,
+                                                                           SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;
+         ++accepted) {
+        Reader reader{Descriptor(socket)};
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size);
+        reader.process = peer.pid;
+        reader.passed = m_ring.View().Tail();
+
+        const ring::Hello hello{ring::kMagic, ring::kVersion};
+        iovec bytes{const_cast<ring::Hello*>(&hello), sizeof hello};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        msghdr message{.msg_iov = &bytes, .msg_iovlen = 1, .msg_control = control, .msg_controllen = sizeof control};
+        cmsghdr* rights = CMSG_FIRSTHDR(&message);
+        rights->cmsg_level = SOL_SOCKET;
+        rights->cmsg_type = SCM_RIGHTS;
+        rights->cmsg_len = CMSG_LEN(sizeof(int));
+        const int ring = m_ring.ReadOnly();
+        std::memcpy(CMSG_DATA(rights), &ring, sizeof ring);
+        if (sendmsg(socket, &message, MSG_DONTWAIT | MSG_NOSIGNAL) != sizeof hello)
+            continue;
+
+        if (std::ranges::any_of(m_readers, [&](const Reader& each) { return each.process == reader.process; }))
+            continue;
+        if (m_readers.size() >= kMostReaders) {
+            if (!std::exchange(m_hasWarnedOfReaders, true))
+                Warn("More than " + std::to_string(kMostReaders) +
+                     " processes read this host's events at once: those that come later are turned away");
+            continue;
+        }
+        m_readers.push_back(std::move(reader));
     }
 }
 
-// The places are shared by process, as the system names the one that connected.
-void EventBus::DropFromTheLargestHolder()
+// What it answers is how far it has read, eight bytes at a time; anything else it sends counts for nothing.
+void EventBus::Hear(Reader& reader)
 {
-    if (!std::exchange(m_isCrowded, true))
-        kzfoundation::util::LogWarn(
-            "More than %d connections from senders at once: dropped the quietest of the process "
-            "that held the most",
-            int(kMostConnectionsIn));
-    std::unordered_map<pid_t, size_t> held;
-    for (const Inbox& inbox : m_inboxes)
-        ++held[inbox.sender];
-    const pid_t largest = std::ranges::max_element(held, {}, &decltype(held)::value_type::second)->first;
-    auto quietest = m_inboxes.end();
-    for (auto each = m_inboxes.begin(); each != m_inboxes.end(); ++each) {
-        if (each->sender == largest && (quietest == m_inboxes.end() || each->heardAt < quietest->heardAt))
-            quietest = each;
-    }
-    DropSender(quietest);
-}
-
-void EventBus::ReceiveAll(const Watched& watched)
-{
-    // A sender connects again only once it has handed everything over on its earlier connection. Until that has been
-    // read to the end, the later one waits, so that the sender's messages keep their order.
-    std::unordered_set<pid_t> heard;
-    const pollfd* answer =
-        watched.sockets.data() + watched.sockets.size() - watched.inboxes.size() - watched.outboxes.size();
-    for (const Inboxes::iterator inbox : watched.inboxes) {
-        if ((answer++)->revents && heard.insert(inbox->sender).second && !m_backlog->IsFull() && !Receive(*inbox))
-            DropSender(inbox);
-    }
-    DropTheStalled();
-    if (m_inboxes.size() < kMostConnectionsIn / 2)
-        m_isCrowded = false;
-}
-
-// False once the sender has gone, or has sent what no sender sends.
-bool EventBus::Receive(Inbox& inbox)
-{
-    char bytes[64 * 1024];
-    const ssize_t count = recv(inbox.socket.Get(), bytes, sizeof bytes, 0);
-    if (count <= 0)
-        return count < 0 && errno == EAGAIN;
-    inbox.heardAt = Clock::now();
-
-    std::unique_lock lock(m_mutex);
-    const std::vector<Receiver> receivers = m_receivers;
-    lock.unlock();
-    for (Message& message : inbox.decoder.Feed({bytes, static_cast<size_t>(count)})) {
-        // Each receiver keeps a copy of its own, and the last is given the message itself.
-        for (auto receiver = receivers.begin(); receiver != receivers.end(); ++receiver)
-            (*receiver)(std::next(receiver) == receivers.end() ? std::move(message) : message, m_backlog);
-    }
-    if (!inbox.decoder.IsBroken())
-        return true;
-    WarnOfTooLarge();
-    return false;
-}
-
-// A sender that finishes nothing costs the others something only while they wait for it, and then only it is let go.
-void EventBus::DropTheStalled()
-{
-    const auto turn = std::ranges::find_if(m_inboxes, [this](const Inbox& inbox) { return &inbox == m_turn; });
-    if (turn == m_inboxes.end() || !turn->decoder.IsUnfinished() || Clock::now() - turn->turnFrom < kMostTurn)
+    char bytes[64];
+    const ssize_t count = recv(reader.socket.Get(), bytes, sizeof bytes, MSG_DONTWAIT);
+    if (count == 0 || (count < 0 && errno != EAGAIN)) {
+        reader.socket = Descriptor();
         return;
-    kzfoundation::util::LogWarn("Dropped a process that left an event unfinished for %d seconds while others waited",
-                                int(kMostTurn.count()));
-    DropSender(turn);
+    }
+    bool hasAnswered = false;
+    for (ssize_t index = 0; index < count; ++index) {
+        reader.answer[reader.answered++] = bytes[index];
+        if (reader.answered == reader.answer.size()) {
+            uint64_t passed;
+            std::memcpy(&passed, reader.answer.data(), sizeof passed);
+            reader.passed = passed;
+            reader.answered = 0;
+            hasAnswered = true;
+        }
+    }
+    if (hasAnswered) {
+        const ring::Mapping& view = m_ring.View();
+        reader.passed = std::clamp(reader.passed, view.Tail(), view.Head());
+        reader.isWoken = false;
+    }
 }
 
-void EventBus::DropSender(Inboxes::iterator inbox)
-{
-    if (&*inbox == m_turn)
-        m_turn = nullptr;
-    m_inboxes.erase(inbox);
-}
-
-void EventBus::FlushOutboxes(const Watched& watched)
+void EventBus::ReleasePassed()
 {
     const std::lock_guard lock(m_mutex);
-    const pollfd* answer = watched.sockets.data() + watched.sockets.size() - watched.outboxes.size();
-    for (const auto each : watched.outboxes) {
-        // One that was let go meanwhile may have a new connection already.
-        if (answer->fd == each->second.Socket() && (answer->revents & (POLLHUP | POLLERR)))
-            Drop(each, "which hung up");
-        ++answer;
-    }
-    // A connection is held only while something waits to be handed over, and a little longer in case more follows.
-    std::erase_if(m_outboxes, [](const auto& each) {
-        return each.second.IsEmpty() && (!each.second.IsConnected() || each.second.IsIdle());
-    });
-    EndTurns();
-    ConnectWaiting();
-    for (auto& [member, outbox] : m_outboxes)
-        outbox.Flush();
+    uint64_t passed = m_isListening ? m_ownPassed.load() : m_ring.View().Head();
+    for (const Reader& reader : m_readers)
+        passed = std::min(passed, reader.passed);
+    m_ring.Release(passed);
 }
 
-// While more receivers wait for a place than are free, as many as are needed of those that have held theirs longest
-// finish the message under way, and then give their place to the next.
-void EventBus::EndTurns()
+void EventBus::Discover()
 {
-    size_t waiting = 0;
-    std::vector<Outbox*> turns;
-    for (auto& each : m_outboxes) {
-        if (IsSelf(each))
-            continue;
-        if (!each.second.IsConnected())
-            waiting += !each.second.IsEmpty();
-        else if (!each.second.IsTurnEnding())
-            turns.push_back(&each.second);
-    }
-    const size_t connected = std::ranges::count_if(
-        m_outboxes, [this](const auto& each) { return each.second.IsConnected() && !IsSelf(each); });
-    const size_t ending = connected - turns.size();
-    const size_t needed = connected + waiting > kMostConnectionsToOthers
-                              ? std::min(waiting, connected + waiting - kMostConnectionsToOthers)
-                              : 0;
-    if (needed <= ending)
+    std::optional<std::vector<std::string>> arrivals;
+    if (m_watch >= 0)
+        arrivals = m_rendezvous.Arrivals();
+    else if (Clock::now() - m_listedAt < std::chrono::seconds(1))
         return;
-    std::ranges::sort(turns, {}, &Outbox::Since);
-    const Clock::time_point now = Clock::now();
-    size_t toEnd = needed - ending;
-    for (Outbox* outbox : turns) {
-        if (toEnd == 0 || now - outbox->Since() < kTurn)
-            break;
-        outbox->EndTurn();
-        --toEnd;
+    if (!arrivals) {
+        m_listedAt = Clock::now();
+        arrivals = m_rendezvous.Members();
     }
+    for (const std::string& name : *arrivals)
+        Consider(name);
 }
 
-// This process first, and then the others in the order in which they began to wait, those that were refused last, the
-// least recently tried first.
-void EventBus::ConnectWaiting()
+// A name that is known already, as a ring or one being handed over, stays as it is; one that came anew is tried at
+// once.
+void EventBus::Consider(const std::string& name)
 {
-    std::vector<Outboxes::iterator> waiting;
-    for (auto each = m_outboxes.begin(); each != m_outboxes.end(); ++each) {
-        if (!each->second.IsConnected() && !each->second.IsEmpty() && each->second.IsDue())
-            waiting.push_back(each);
-    }
-    std::ranges::stable_sort(waiting, {}, [this](const auto& each) {
-        const std::optional refusedAt = each->second.RefusedAt();
-        return std::tuple(!IsSelf(*each), bool(refusedAt), refusedAt.value_or(each->second.Since()));
-    });
+    if (name == m_rendezvous.Name() ||
+        std::ranges::any_of(m_feeds, [&](const Feed& feed) { return feed.name == name; }) ||
+        std::ranges::any_of(m_handOvers, [&](const HandOver& each) { return each.name == name; }))
+        return;
+    m_candidates[name].dueAt = m_nextDue = Clock::now();
+}
 
-    size_t connected = std::ranges::count_if(
-        m_outboxes, [this](const auto& each) { return each.second.IsConnected() && !IsSelf(each); });
-    for (const auto each : waiting) {
-        const bool isSelf = IsSelf(*each);
-        if (each->second.RefusedAt() && !MayRetry())
-            continue;
-        if (!isSelf && connected >= kMostConnectionsToOthers) {
-            if (!LetGoOfOne())
-                return;
-            --connected;
+bool EventBus::HasRoom() const
+{
+    return m_handOvers.size() < kMostHandOvers && m_handOvers.size() + m_feeds.size() < kMostRings;
+}
+
+// As many as there is room for.
+void EventBus::TryCandidates()
+{
+    const Clock::time_point now = Clock::now();
+    if (now < m_nextDue || !HasRoom())
+        return;
+    std::vector<std::map<std::string, Candidate>::iterator> due;
+    m_nextDue = Clock::time_point::max();
+    for (auto each = m_candidates.begin(); each != m_candidates.end(); ++each) {
+        if (each->second.dueAt <= now)
+            due.push_back(each);
+        else
+            m_nextDue = std::min(m_nextDue, each->second.dueAt);
+    }
+    // The newest first: a crowd of sockets that others leave in the folder comes before a live host or after it.
+    std::ranges::sort(due, std::greater{}, [](const auto& each) { return each->second.dueAt; });
+    for (const auto each : due) {
+        if (!HasRoom()) {
+            m_nextDue = now;
+            return;
         }
         std::optional<Descriptor> socket = m_rendezvous.Connect(each->first);
         if (socket) {
-            each->second.Connect(std::move(*socket));
-            connected += !isSelf;
-        } else if (errno == EAGAIN) {
-            // A queue that a flood of connections fills, or that nobody takes from. Only the bound lets that go.
-            each->second.Refused();
-        } else if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM) {
-            // Nobody listens there any more, so nobody misses what waited.
-            m_outboxes.erase(each);
+            m_handOvers.push_back({each->first, std::move(*socket), now + kHandOverTime});
+        } else if (errno == ECONNREFUSED || errno == ENOENT || errno == ENOTSOCK || errno == EINVAL) {
+            // Nobody listens there, or it is no socket.
+            m_candidates.erase(each);
+            continue;
+        } else {
+            Retry(each->first);
+            continue;
+        }
+        m_candidates.erase(each);
+    }
+}
+
+void EventBus::Retry(const std::string& name)
+{
+    Candidate& candidate = m_candidates[name];
+    candidate.delay =
+        std::min<Clock::duration>(kLatestRetry, std::max<Clock::duration>(kHandOverTime, candidate.delay * 2));
+    candidate.dueAt = Clock::now() + candidate.delay;
+    m_nextDue = std::min(m_nextDue, candidate.dueAt);
+}
+
+void EventBus::FinishHandOvers(const Watched& watched)
+{
+    const Clock::time_point now = Clock::now();
+    const pollfd* answer = watched.sockets.data() + watched.handOversFrom;
+    for (auto handOver = m_handOvers.begin(); handOver != m_handOvers.end(); ++answer) {
+        // One that has arrived since the list was made is in none of its answers.
+        if (answer < watched.sockets.data() + watched.sockets.size() && answer->fd == handOver->socket.Get() &&
+            answer->revents) {
+            TakeRing(*handOver);
+            handOver = m_handOvers.erase(handOver);
+        } else if (now >= handOver->until) {
+            Retry(handOver->name);
+            handOver = m_handOvers.erase(handOver);
+        } else {
+            ++handOver;
         }
     }
 }
 
-// Takes one of the tries that refused receivers share, if one is left.
-bool EventBus::MayRetry()
+void EventBus::TakeRing(HandOver& handOver)
 {
-    constexpr double kMostSaved = kMostRetriesPerSecond / 10.0;
-    const Clock::time_point now = Clock::now();
-    const std::chrono::duration<double> elapsed = now - std::exchange(m_retriesCountedAt, now);
-    m_retries = std::min(kMostSaved, m_retries + elapsed.count() * kMostRetriesPerSecond);
-    if (m_retries < 1)
+    ring::Hello hello{};
+    iovec bytes{&hello, sizeof hello};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{.msg_iov = &bytes, .msg_iovlen = 1, .msg_control = control, .msg_controllen = sizeof control};
+    const ssize_t count = recvmsg(handOver.socket.Get(), &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    Descriptor ring;
+    for (cmsghdr* each = CMSG_FIRSTHDR(&message); count >= 0 && each; each = CMSG_NXTHDR(&message, each)) {
+        if (each->cmsg_level == SOL_SOCKET && each->cmsg_type == SCM_RIGHTS &&
+            each->cmsg_len == CMSG_LEN(sizeof(int))) {
+            int descriptor;
+            std::memcpy(&descriptor, CMSG_DATA(each), sizeof descriptor);
+            ring = Descriptor(descriptor);
+        }
+    }
+    if (count != sizeof hello || hello.magic != ring::kMagic || hello.version != ring::kVersion || !ring) {
+        Retry(handOver.name);
+        return;
+    }
+    try {
+        m_feeds.emplace_back(handOver.name, std::move(handOver.socket), ring::Reader::Adopt(ring.Get()), m_since);
+    } catch (const std::exception& error) {
+        // Tried again only once the folder shows the name anew.
+        Warn("Ignored the events of " + Sender(handOver.name) + ", since " + error.what());
+    }
+}
+
+void EventBus::ReadFeeds(const Watched& watched)
+{
+    const pollfd* answer = watched.sockets.data() + watched.feedsFrom;
+    for (Feed& feed : m_feeds) {
+        if (answer < watched.sockets.data() + watched.handOversFrom && answer->fd == feed.socket.Get() &&
+            answer->revents) {
+            // The bytes only wake; what matters is in the ring. Once the sender hangs up, its ring is read to the end.
+            char bytes[256];
+            const ssize_t count = recv(feed.socket.Get(), bytes, sizeof bytes, MSG_DONTWAIT);
+            if (count == 0 || (count < 0 && errno != EAGAIN))
+                feed.socket = Descriptor();
+        }
+        ++answer;
+    }
+
+    m_snapshot = [this] {
+        const std::lock_guard lock(m_mutex);
+        return m_receivers;
+    }();
+    while (!m_backlog->IsFull()) {
+        ring::Reader::Step step = m_own->Next();
+        if (step.kind != ring::Reader::Step::kEvent)
+            break;
+        Deliver(std::move(step.message));
+        m_ownPassed = m_own->Position();
+    }
+    std::erase_if(m_feeds, [this](Feed& feed) { return !Read(feed); });
+}
+
+bool EventBus::Read(Feed& feed)
+{
+    size_t read = 0;
+    ring::Reader::Step step{ring::Reader::Step::kCaughtUp};
+    while (read < kReadInATurn && !m_backlog->IsFull()) {
+        step = feed.reader.Next();
+        if (step.kind != ring::Reader::Step::kEvent)
+            break;
+        if (step.missed > 0)
+            Warn("Missed " + std::to_string(step.missed) + " events of " + Sender(feed.name) +
+                     ", which it overwrote before this host read them",
+                 step.missed);
+        for (const std::string& field : step.message)
+            read += field.size() + 1;
+        Deliver(std::move(step.message));
+    }
+    if (step.kind == ring::Reader::Step::kBroken) {
+        Warn("Stopped reading the events of " + Sender(feed.name) + ", since " + step.why);
         return false;
-    m_retries -= 1;
-    return true;
+    }
+    if (feed.reader.Position() != feed.told && feed.socket) {
+        const uint64_t passed = feed.told = feed.reader.Position();
+        send(feed.socket.Get(), &passed, sizeof passed, MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
+    return feed.socket || feed.reader.IsBehind();
 }
 
-// Ends a connection that has handed everything over, or one whose turn has ended between two messages, or else passes
-// over a receiver that has taken nothing for a while. Runs only when all connections are in use, with the lock held.
-bool EventBus::LetGoOfOne()
+void EventBus::Deliver(Message message)
 {
-    const auto find = [this](const auto& test) {
-        return std::ranges::find_if(m_outboxes, [&](const auto& each) {
-            return each.second.IsConnected() && !IsSelf(each) && test(each.second);
-        });
-    };
-    if (const auto chosen = find(std::mem_fn(&Outbox::IsEmpty)); chosen != m_outboxes.end()) {
-        m_outboxes.erase(chosen);
-        return true;
-    }
-    if (const auto chosen = find([](const Outbox& each) { return each.IsTurnEnding() && each.IsBetweenMessages(); });
-        chosen != m_outboxes.end()) {
-        chosen->second.Disconnect();
-        return true;
-    }
-    if (const auto chosen = find([](const Outbox& each) { return !each.IsDraining(); }); chosen != m_outboxes.end()) {
-        m_passedOver[chosen->first] = Clock::now() + kPassOverTime;
-        Drop(chosen, "which took nothing for a while and is passed over for a time");
-        return true;
-    }
-    return false;
+    // Each receiver keeps a copy of its own, and the last is given the message itself.
+    for (auto receiver = m_snapshot.begin(); receiver != m_snapshot.end(); ++receiver)
+        (*receiver)(std::next(receiver) == m_snapshot.end() ? std::move(message) : message, m_backlog);
 }
 
-// Whatever waited for the receiver is lost to it, and the log says so.
-EventBus::Outboxes::iterator EventBus::Drop(Outboxes::iterator outbox, const char* why)
+void EventBus::Warn(const std::string& warning, uint64_t lost)
 {
-    Warn(*outbox, why);
-    return m_outboxes.erase(outbox);
-}
-
-void EventBus::Warn(const Outboxes::value_type& outbox, const char* why)
-{
-    if (!outbox.second.IsEmpty())
-        kzfoundation::util::LogWarn("Dropped %d bytes of events for the process %s, %s", outbox.second.Size(),
-                                    outbox.first.c_str(), why);
+    std::unique_lock lock(m_mutex);
+    const std::vector<Warner> warners = m_warners;
+    lock.unlock();
+    for (const Warner& warner : warners)
+        warner(warning, lost);
 }
 
 void EventBus::Wake()

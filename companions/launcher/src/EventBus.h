@@ -2,107 +2,115 @@
 
 #include "Backlog.h"
 #include "Message.h"
-#include "Outbox.h"
 #include "Rendezvous.h"
+#include "Ring.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <list>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <poll.h>
 #include <thread>
 
 namespace launcher {
 
-// Carries messages to every process of this user, this one included, in the order they were sent. Each sender
-// talks to each receiver directly, so there is nothing in between that could die or stall.
+// Carries messages to every process of this user, this one included, in the order each sent them. A process writes
+// what it sends into a ring of its own, and every host that listens maps the rings of the others and reads them at its
+// own pace. No receiver can hold a sender back, nor cost it more than one connection: one that falls a ring behind
+// loses the oldest events, and is told how many.
 class EventBus {
 public:
     // Called on the thread of the bus, with the backlog in which the receiver's record of the message counts while it
     // is kept.
     using Receiver = std::function<void(Message, std::shared_ptr<Backlog>)>;
+    // Called on the thread of the bus with what the host's log should say of events that it could not be given, and
+    // how many were lost.
+    using Warner = std::function<void(const std::string& warning, uint64_t lost)>;
 
-    // The longest that the end waits for receivers to take what is still waiting for them.
-    static constexpr std::chrono::seconds kHandOverTime{3};
-    // The most connections to receivers at a time, one of them kept for this process, which never waits behind the
-    // others. The others wait for a connection to end.
-    static constexpr size_t kMostConnectionsOut = 128;
-    static constexpr size_t kMostConnectionsToOthers = kMostConnectionsOut - 1;
-    // How long a connection is held, while others wait for one, before it ends after the message under way.
-    static constexpr std::chrono::seconds kTurn{1};
-    // The most bytes that a sender keeps for all its receivers together. Past it, the receiver for whom the most waits
-    // is let go once it has taken nothing for a while; until then, and for this process's own copies, the event is
-    // refused.
-    static constexpr size_t kMostKept = 4 * kLargestMessage;
-    // The most connections from senders. Past it, the process that holds the most loses the one that it was heard from
-    // least recently, so that a process which connects again and again crowds out only itself. Real hosts are a few,
-    // and each connects only while it has something to hand over.
-    static constexpr size_t kMostConnectionsIn = 256;
-    // The most that unfinished messages may hold, from all senders together. Once they hold half of it, only the
-    // oldest unfinished one is read on, and the other senders wait with what they have still to send.
-    static constexpr size_t kMostUnfinished = 4 * kLargestMessage;
-    // How long the sender of that oldest unfinished message has to finish it, once the others wait for it, before it is
-    // dropped so that they may go on. A sender that stalls and one that sends a trickle alike finish nothing.
-    static constexpr std::chrono::seconds kMostTurn{5};
-    // How long a receiver that takes nothing is passed over.
-    static constexpr std::chrono::seconds kPassOverTime{30};
-    // How often, at most, receivers whose queues of connections were full are tried again, all of them together. Those
-    // tried least recently come first, so that a folder full of receivers that never take a connection costs little
-    // and holds back none of them for long.
-    static constexpr int kMostRetriesPerSecond = 1000;
+    // The most hosts that read this process's ring at once, one connection for each process.
+    static constexpr size_t kMostReaders = 1024;
+    // The most rings that this host reads at once, and of those the most that are still being handed over.
+    static constexpr size_t kMostRings = 512;
+    static constexpr size_t kMostHandOvers = 64;
+    // How long a process has to hand over its ring once connected to, and the longest that one which did not, or
+    // whose queue of connections was full, waits to be tried again, twice as long after each try.
+    static constexpr std::chrono::milliseconds kHandOverTime{250};
+    static constexpr std::chrono::seconds kLatestRetry{64};
+    // What is read of one ring before the others have their turn.
+    static constexpr size_t kReadInATurn = 4 << 20;
 
     EventBus();
-    // First hands over what is still waiting, to the processes that are taking it, and drops what they have not taken
-    // in the time allowed.
+    // Returns at once: what it wrote can still be read from the rings that others have mapped.
     ~EventBus();
 
-    void Subscribe(Receiver receiver);
+    void Subscribe(Receiver receiver, Warner warner);
+    // Throws when the event is too large, or when it would overwrite one that this process has not heard yet.
     void Broadcast(const Message& message);
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    struct Inbox {
+    // A host that reads this process's ring.
+    struct Reader {
         Descriptor socket;
-        pid_t sender = 0;
-        Decoder decoder;
-        // When it was accepted or last sent something.
-        Clock::time_point heardAt = Clock::now();
-        // When the others began to wait for its unfinished message.
-        Clock::time_point turnFrom;
+        pid_t process = 0;
+        // How far it says that it has read.
+        uint64_t passed = 0;
+        // Whether it has been woken and not answered yet. Until it answers, nothing more is sent to it or read from it.
+        bool isWoken = true;
+        std::array<char, 8> answer{};
+        size_t answered = 0;
     };
-    using Inboxes = std::list<Inbox>;
+    // A ring that this host reads, or its own.
+    struct Feed {
+        Feed(std::string sender, Descriptor connection, std::unique_ptr<ring::Mapping> ring, uint64_t since);
+
+        std::string name;
+        Descriptor socket;
+        std::unique_ptr<ring::Mapping> mapping;
+        ring::Reader reader;
+        uint64_t told;
+    };
+    struct HandOver {
+        std::string name;
+        Descriptor socket;
+        Clock::time_point until;
+    };
+    struct Candidate {
+        Clock::time_point dueAt;
+        Clock::duration delay{};
+    };
     // What poll answers for, in the order of its list.
     struct Watched {
         std::vector<pollfd> sockets;
-        std::vector<Inboxes::iterator> inboxes;
-        std::vector<std::map<std::string, Outbox>::iterator> outboxes;
+        size_t readersFrom = 0, feedsFrom = 0, handOversFrom = 0;
     };
 
     void Run();
-    bool IsFinished();
     Watched SocketsToWatch();
     int Timeout();
+    bool HasWork();
+
+    void ServeReaders(const Watched& watched);
     void Accept();
-    void DropFromTheLargestHolder();
-    bool IsFullOfUnfinished() const;
-    std::vector<Inboxes::iterator> ToRead();
-    void ReceiveAll(const Watched& watched);
-    bool Receive(Inbox& inbox);
-    void DropTheStalled();
-    void DropSender(Inboxes::iterator inbox);
-    using Outboxes = std::map<std::string, Outbox>;
-    bool IsSelf(const Outboxes::value_type& outbox) const { return outbox.first == m_rendezvous.Name(); }
-    void MakeRoom(size_t size);
-    void FlushOutboxes(const Watched& watched);
-    void EndTurns();
-    void ConnectWaiting();
-    bool MayRetry();
-    bool LetGoOfOne();
-    Outboxes::iterator Drop(Outboxes::iterator outbox, const char* why);
-    static void Warn(const Outboxes::value_type& outbox, const char* why);
+    void Hear(Reader& reader);
+    void ReleasePassed();
+
+    void Discover();
+    void Consider(const std::string& name);
+    bool HasRoom() const;
+    void TryCandidates();
+    void Retry(const std::string& name);
+    void FinishHandOvers(const Watched& watched);
+    void TakeRing(HandOver& handOver);
+
+    void ReadFeeds(const Watched& watched);
+    // False once the feed is to be let go.
+    bool Read(Feed& feed);
+    void Deliver(Message message);
+    void Warn(const std::string& warning, uint64_t lost = 0);
     void Wake();
 
     Rendezvous m_rendezvous;
@@ -110,21 +118,27 @@ private:
     const std::shared_ptr<Backlog> m_backlog = std::make_shared<Backlog>();
 
     std::mutex m_mutex;
+    ring::Ring m_ring;
     std::vector<Receiver> m_receivers;
-    Kept m_kept;
-    std::map<std::string, Outbox> m_outboxes;
-    std::map<std::string, Clock::time_point> m_passedOver;
-    std::optional<Clock::time_point> m_stopAt;
-    // The tries that refused receivers may still have, and when that was counted.
-    double m_retries = 0;
-    Clock::time_point m_retriesCountedAt = Clock::now();
+    std::vector<Warner> m_warners;
+    // What this process has read of its own ring, once it listens.
+    std::atomic<bool> m_isListening = false;
+    uint64_t m_since = 0;
+    std::optional<ring::Reader> m_own;
+    std::atomic<uint64_t> m_ownPassed = 0;
+    std::atomic<bool> m_isAsleep = false;
+    std::atomic<bool> m_isStopping = false;
 
-    // Only the thread uses these, the inboxes in the order they were accepted.
-    Inboxes m_inboxes;
-    // The sender whose unfinished message the others wait for, if any.
-    const Inbox* m_turn = nullptr;
-    bool m_cannotAccept = false;
-    bool m_isCrowded = false;
+    // Only the thread uses these.
+    std::list<Reader> m_readers;
+    std::list<Feed> m_feeds;
+    std::list<HandOver> m_handOvers;
+    std::map<std::string, Candidate> m_candidates;
+    Clock::time_point m_nextDue = Clock::time_point::max();
+    std::vector<Receiver> m_snapshot;
+    int m_watch = -1;
+    Clock::time_point m_listedAt;
+    bool m_hasWarnedOfReaders = false;
 
     std::thread m_thread;
 };

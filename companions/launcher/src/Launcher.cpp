@@ -2,6 +2,8 @@
 
 #include "EventBus.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,6 +55,17 @@ struct IncomingEvent : EventData_ {
         data = texts[kData].c_str();
     }
 
+    // What the host is to be told of events that it could not be given: it arrives as a record that failed, whose
+    // message says why and whose code counts those lost.
+    IncomingEvent(const std::string& warning, uint64_t lost)
+        : EventData_{}, texts{"", "", "", "", warning}, share({}, 0)
+    {
+        type = appId = extensionId = data = texts[kType].c_str();
+        statusCode = int32_t(std::min<uint64_t>(lost, INT32_MAX));
+        statusMessage = texts[kData].c_str();
+        failed = 1;
+    }
+
     size_t Size() const
     {
         size_t size = sizeof *this;
@@ -83,9 +96,11 @@ using namespace launcher;
 void RegisterForEvents(const char*, LauncherEventCallback callback, void* context, Status_* status)
 {
     *status = WithBus([=](EventBus& bus) {
-        bus.Subscribe([=](Message message, std::shared_ptr<Backlog> backlog) {
-            callback(context, new IncomingEvent(std::move(message), std::move(backlog)));
-        });
+        bus.Subscribe(
+            [=](Message message, std::shared_ptr<Backlog> backlog) {
+                callback(context, new IncomingEvent(std::move(message), std::move(backlog)));
+            },
+            [=](const std::string& warning, uint64_t lost) { callback(context, new IncomingEvent(warning, lost)); });
     });
 }
 

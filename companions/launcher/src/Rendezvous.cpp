@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <random>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 
 namespace launcher {
@@ -77,10 +78,39 @@ std::optional<Descriptor> Rendezvous::Connect(const std::string& member) const
     if (m_folder.Connect(socket, member) == 0)
         return socket;
     const int reason = errno;
-    if (reason == ECONNREFUSED)
+    // A file of another kind refuses too, and is left alone.
+    struct stat status {};
+    if (reason == ECONNREFUSED && lstat(m_folder.PathOf(member).c_str(), &status) == 0 && S_ISSOCK(status.st_mode))
         m_folder.Remove(member);
     errno = reason;
     return std::nullopt;
+}
+
+int Rendezvous::Watch()
+{
+    m_watch = Descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    // A member's socket comes under a hidden name and is renamed once it listens. Whatever else is made in the folder
+    // is no member, and is met only when the folder is listed.
+    if (m_watch && inotify_add_watch(m_watch.Get(), m_folder.PathOf("").c_str(), IN_MOVED_TO) < 0)
+        m_watch = Descriptor();
+    return m_watch.Get();
+}
+
+std::optional<std::vector<std::string>> Rendezvous::Arrivals()
+{
+    std::vector<std::string> names;
+    alignas(inotify_event) char buffer[16 * 1024];
+    for (ssize_t count; (count = read(m_watch.Get(), buffer, sizeof buffer)) > 0;) {
+        for (const char* at = buffer; at < buffer + count;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->mask & IN_Q_OVERFLOW)
+                return std::nullopt;
+            if (const std::string name(event->len ? event->name : ""); !name.empty() && !name.starts_with('.'))
+                names.push_back(name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    return names;
 }
 
 } // namespace launcher

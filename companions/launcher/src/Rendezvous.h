@@ -30,6 +30,13 @@ public:
     // The socket of one that has died is cleared away.
     std::optional<Descriptor> Connect(const std::string& member) const;
 
+    // Begins to note the members that arrive. Its descriptor is readable once one has; none when the system gives no
+    // watch, and then the folder is to be listed again from time to time.
+    int Watch();
+    // The names that have arrived since last asked, or nothing when too many came to tell them apart and the folder is
+    // to be listed again.
+    std::optional<std::vector<std::string>> Arrivals();
+
 private:
     // The folder as it was last read, kept while it has not changed since.
     struct Listing {
@@ -43,6 +50,7 @@ private:
     Descriptor m_listener;
     std::string m_name;
     mutable Listing m_listing;
+    Descriptor m_watch;
 };
 
 } // namespace launcher

@@ -7,8 +7,9 @@
 #include "support/TestHost.h"
 #include "support/Wait.h"
 
-#include <condition_variable>
+#include <csignal>
 #include <gmock/gmock.h>
+#include <regex>
 #include <thread>
 
 namespace vora::event {
@@ -21,59 +22,6 @@ void Call(const Event* event, void* listener)
 {
     (*static_cast<Listener*>(listener))(*event);
 }
-
-// Another process of the user, which takes what it is sent 64 KB at a time with a pause before each, and so never
-// quite stalls.
-class SlowPeer {
-public:
-    explicit SlowPeer(const test::fs::path& events)
-    {
-        test::fs::create_directories(events);
-        const std::optional folder = platform::SocketFolder::Open(events);
-        EXPECT_TRUE(folder && folder->Bind(m_listener, "slow") == 0 && listen(m_listener.Get(), 1) == 0);
-        m_thread = std::thread(&SlowPeer::Run, this);
-    }
-
-    ~SlowPeer()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-
-    size_t Received() const { return m_received; }
-    // Whether the sender has hung up.
-    bool HasEnded() const { return m_ended; }
-
-private:
-    void Run()
-    {
-        constexpr auto kPause = std::chrono::milliseconds(900);
-        std::unique_lock lock(m_mutex);
-        while (!m_ended && !m_wake.wait_for(lock, kPause, [this] { return m_stopping; })) {
-            if (!m_connection) {
-                m_connection = platform::Descriptor(accept4(m_listener.Get(), nullptr, nullptr, SOCK_NONBLOCK));
-                continue;
-            }
-            char bytes[64 << 10];
-            const ssize_t count = recv(m_connection.Get(), bytes, sizeof bytes, 0);
-            m_ended = count == 0 || (count < 0 && errno != EAGAIN);
-            m_received += std::max<ssize_t>(count, 0);
-        }
-    }
-
-    platform::Descriptor m_listener{socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
-    platform::Descriptor m_connection;
-    std::atomic<size_t> m_received = 0;
-    std::atomic<bool> m_ended = false;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stopping = false;
-    std::thread m_thread;
-};
 
 // As a host whose main thread is busy elsewhere: nothing runs the main loop meanwhile.
 bool WaitWithoutTheMainLoop(const std::function<bool()>& condition, std::chrono::milliseconds limit = test::kPatience)
@@ -203,24 +151,55 @@ TEST_F(EventManagerTest, EventsOfBothScopesArriveAsCopiesWithoutNullTexts)
     }
 }
 
-TEST_F(EventManagerTest, TerminationWaitsOnlyBrieflyForAPeerThatTakesItsEventsSlowly)
+TEST_F(EventManagerTest, TerminationWaitsForNoOtherHost)
 {
-    SlowPeer peer(m_host.root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events");
+    test::Process stopped({LAUNCHER_PEER, "stopped"});
+    ASSERT_TRUE(stopped.WaitForOutput("status 0"));
+    // The peer has mapped this host's ring once it answers.
+    m_host.Listen("pong");
+    const Event ping{"ping", GLOBAL, nullptr, nullptr, "hello"};
+    m_events->DispatchEvent(&ping);
+    ASSERT_TRUE(test::WaitUntil([this] { return !m_host.events.empty(); }));
+    stopped.Signal(SIGSTOP);
+
     const std::string data(1 << 20, 'x');
     const Event event{"a", GLOBAL, nullptr, nullptr, data.c_str()};
     for (int count = 0; count < 3; ++count)
         m_events->DispatchEvent(&event);
-    ASSERT_TRUE(test::WaitUntil([&] { return peer.Received() > 0; }));
-
-    // The peer would need most of a minute for the rest, and the end gives it three seconds.
-    constexpr std::chrono::duration<double> kHandOverTime = std::chrono::seconds(3), kMargin = kHandOverTime / 2;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(m_host.Terminate(), 0);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_GT(took.count(), (kHandOverTime - kMargin).count()) << "seconds";
-    EXPECT_LT(took.count(), (kHandOverTime + kMargin).count()) << "seconds";
-    EXPECT_TRUE(test::WaitUntil([&] { return peer.HasEnded(); }));
-    EXPECT_LT(peer.Received(), 3 * data.size());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    stopped.Signal(SIGCONT);
+}
+
+TEST_F(EventManagerTest, EventsThatAnotherHostOverwroteBeforeThisOneReadThemAreCountedInOneWarningOfTheLog)
+{
+    std::vector<std::string> heard;
+    Listener record = [&](const Event& event) { heard.emplace_back(event.data, strcspn(event.data, " ")); };
+    HarbexAddEventListener("load", Call, &record);
+    test::Process sender({LAUNCHER_PEER, "sender"});
+    ASSERT_TRUE(sender.WaitForOutput("status 0"));
+    sender.Send("send 1 0\n");
+    ASSERT_TRUE(test::WaitUntil([&] { return heard.size() == 1; }));
+
+    // While the main loop is busy, more than the sender's ring and this host's backlog hold together.
+    constexpr int kEvents = 400;
+    sender.Send("send " + std::to_string(kEvents) + " 1048576\n");
+    ASSERT_TRUE(WaitWithoutTheMainLoop([&] { return sender.Output().find("sent 401") != std::string::npos; }));
+    ASSERT_TRUE(test::WaitUntil([&] {
+        const std::string log = m_host.Log();
+        std::smatch found;
+        if (!std::regex_search(
+                log, found,
+                std::regex("WARN[^\\n]*Missed (\\d+) events of the process " + std::to_string(sender.Id()) + "-")))
+            return false;
+        return heard.size() + std::stoul(found[1]) == kEvents + 1;
+    })) << heard.size()
+        << " heard, and the log says:\n"
+        << m_host.Log();
+    EXPECT_THAT(m_host.Errors(), testing::IsEmpty());
+    for (size_t index = 1; index < heard.size(); ++index)
+        EXPECT_LT(std::stoi(heard[index - 1]), std::stoi(heard[index]));
 }
 
 TEST_F(EventManagerTest, AFloodFromAnotherHostWaitsThereWhileTheMainThreadIsBusyAndThenArrivesWholeAndInOrder)

@@ -78,16 +78,20 @@ TEST_F(LauncherLinkTest, AGlobalEventSentRightAfterSetUpComesBack)
     EXPECT_EQ(HarbexDispatchEvent(&event), 1);
 }
 
-TEST_F(LauncherLinkTest, AnEventThatFailedIsLoggedAndNotThrownAtTheLauncher)
+TEST_F(LauncherLinkTest, AnEventThatFailedIsLoggedAsAWarningWithWhatTheLauncherSaysAndNotThrownAtTheLauncher)
 {
     ASSERT_EQ(m_host.SetUp(), 0);
     m_host.Listen("type");
-    m_launcher.Emit("type", "lost", true);
+    m_launcher.Emit("type", "lost", "");
+    m_launcher.Emit("type", "lost", "Missed 3 events of the process 12-34");
     m_launcher.Emit("type", "sound");
     test::RunPending();
 
     EXPECT_THAT(m_host.events, ElementsAre(Field(&test::TestHost::Event::data, "sound")));
-    EXPECT_THAT(m_host.Errors(), ElementsAre(HasSubstr("A fatal internal error occured")));
+    EXPECT_THAT(m_host.Errors(), IsEmpty());
+    EXPECT_THAT(m_host.Log(), ContainsRegex("WARN[^\n]*A fatal internal error occured\n"));
+    EXPECT_THAT(m_host.Log(),
+                ContainsRegex("WARN[^\n]*A fatal internal error occured: Missed 3 events of the process 12-34"));
 }
 
 TEST_F(LauncherLinkTest, EventsStillWaitingForTheMainThreadGoBackBeforeTheLauncherIsUnloaded)

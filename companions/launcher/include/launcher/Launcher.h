@@ -40,8 +40,9 @@ static_assert(sizeof(Status_) == 24 && offsetof(Status_, message) == 8);
 static_assert(sizeof(EventData_) == 64 && offsetof(EventData_, appId) == 16 && offsetof(EventData_, failed) == 56);
 static_assert(sizeof(UpdateExtensionsData_) == 24 && offsetof(UpdateExtensionsData_, statusMessage) == 16);
 
-// Called on a thread of the launcher for each event of any application, this one included. It must not throw,
-// and gives the event back through FreeEventData.
+// Called on a thread of the launcher for each event of any application, this one included, and with a record that
+// failed for events that could not be delivered: its status message says why, and its status code how many were lost.
+// It must not throw, and gives the record back through FreeEventData.
 using LauncherEventCallback = void (*)(void* context, EventData_* event);
 
 void RegisterForEvents(const char* clientId, LauncherEventCallback callback, void* context, Status_* status);
@@ -64,8 +65,8 @@ void FreeStatusData(Status_* status);
 void FreeEventData(EventData_* event);
 void FreeUpdateExtensionsData(UpdateExtensionsData_* result);
 
-// Ends every registration. Events that other processes have not taken within 3 seconds are dropped. When it returns,
-// the launcher's threads have ended and it may be unloaded. Not to be called from the event callback.
+// Ends every registration, at once: the hosts that read this process's events can still read those it sent. When it
+// returns, the launcher's threads have ended and it may be unloaded. Not to be called from the event callback.
 void Terminate2();
 
 } // extern "C"

@@ -106,11 +106,19 @@ private:
     std::unordered_set<EventData_*> m_records;
 };
 
+// An event that the launcher could not deliver, with what it says of it.
+class UndeliveredEvent : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 EventData TakeEvent(EventData_* record)
 {
     HeldRecords::Owner owner(KZNullPtr::CheckNotNull(record), s_freeEventData.load());
     if (record->failed)
-        throw std::runtime_error("A fatal internal error occured");
+        throw UndeliveredEvent(std::string("A fatal internal error occured") +
+                               (record->statusMessage && *record->statusMessage ? ": " : "") +
+                               OrEmpty(record->statusMessage));
     return {OrEmpty(record->type),
             OrEmpty(record->appId),
             record->scope,
@@ -126,6 +134,9 @@ void ReceiveEvent(void* listener, EventData_* record) noexcept
     const AutoReleasePoolScope pool;
     try {
         static_cast<IEventDataListener*>(listener)->OnEvent(TakeEvent(record));
+    } catch (const UndeliveredEvent& exception) {
+        // Such as events that another host overwrote before this one read them: the host is to know, and it goes on.
+        LogWarn("%s", exception.what());
     } catch (const std::exception& exception) {
         LogError("An event from the launcher was dropped: %s", exception.what());
     } catch (...) {
