@@ -11,6 +11,9 @@
 // Given "hog", a folder, a socket's name and a count of seconds, it connects to that socket as fast as it can and holds
 // the connections for that long, says "flooding" once it has the first, "full" the first time it finds the socket's
 // queue full, and "done" at the end.
+// Given "junk", a folder, a kind and a count, it leaves that many sockets of that kind in the folder (see Junk), says
+// "ready" and keeps them until its input ends. Given "quiet", a folder and a socket's name, it connects there, says
+// "ready" once it is handed something, and reads nothing more until its input ends.
 #include "launcher/Launcher.h"
 #include "platform/SocketFolder.h"
 #include "support/HeapInUse.h"
@@ -24,6 +27,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,6 +76,64 @@ void Hog(const std::string& folder, const std::string& name, std::chrono::second
     std::cout << "done" << std::endl;
 }
 
+// Sockets in the folder that are no sound host, each renamed into place as a host's is, so that hosts try them:
+// "stopped" ones never take a connection, "full" ones refuse every one, "holding" ones take each and say nothing,
+// "trickle" ones say a byte now and then, and "vanished" ones have nobody behind them.
+void Junk(const std::string& path, const std::string& kind, int count)
+{
+    const std::optional folder = platform::SocketFolder::Open(path);
+    std::vector<platform::Descriptor> sockets;
+    for (int index = 0; index < count; ++index) {
+        const std::string name = kind + "-" + std::to_string(getpid()) + "-" + std::to_string(index);
+        platform::Descriptor& socket =
+            sockets.emplace_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        folder->Bind(socket, "." + name);
+        listen(socket.Get(), kind == "full" ? 0 : 16);
+        if (kind == "full") {
+            platform::Descriptor filler(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+            while (folder->Connect(filler, "." + name) == 0) {
+                sockets.push_back(std::move(filler));
+                filler = platform::Descriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+            }
+        }
+        rename(folder->PathOf("." + name).c_str(), folder->PathOf(name).c_str());
+        if (kind == "vanished")
+            sockets.pop_back();
+    }
+    std::cout << "ready" << std::endl;
+    std::atomic<bool> done = false;
+    std::thread taker([&] {
+        std::vector<platform::Descriptor> taken;
+        while (!done && (kind == "holding" || kind == "trickle")) {
+            for (const platform::Descriptor& socket : sockets) {
+                for (int connection; (connection = accept4(socket.Get(), nullptr, nullptr, SOCK_NONBLOCK)) >= 0;)
+                    taken.emplace_back(connection);
+            }
+            for (const platform::Descriptor& connection : taken) {
+                if (kind == "trickle")
+                    send(connection.Get(), "x", 1, MSG_NOSIGNAL);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    std::cin.ignore(std::numeric_limits<std::streamsize>::max());
+    done = true;
+    taker.join();
+}
+
+// Connects to a host's socket, takes what it hands over, and then reads nothing, until its input ends.
+void Quiet(const std::string& path, const std::string& name)
+{
+    const std::optional folder = platform::SocketFolder::Open(path);
+    platform::Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (folder->Connect(socket, name) != 0)
+        return;
+    char byte;
+    if (recv(socket.Get(), &byte, 1, 0) == 1)
+        std::cout << "ready" << std::endl;
+    std::cin.ignore(std::numeric_limits<std::streamsize>::max());
+}
+
 } // namespace
 
 int main(int count, char** arguments)
@@ -88,6 +150,12 @@ int main(int count, char** arguments)
         std::cin.get();
         std::cout << "sent " << Send("pong", arguments[1], data.c_str()) << std::endl;
         std::cin.ignore(std::numeric_limits<std::streamsize>::max());
+    } else if (count > 4 && arguments[1] == std::string("junk")) {
+        Junk(arguments[2], arguments[3], std::stoi(arguments[4]));
+        return 0;
+    } else if (count > 3 && arguments[1] == std::string("quiet")) {
+        Quiet(arguments[2], arguments[3]);
+        return 0;
     } else if (count > 5 && arguments[2] == std::string("hog")) {
         Hog(arguments[3], arguments[4], std::chrono::seconds(std::stoi(arguments[5])));
     } else if (count > 3) {

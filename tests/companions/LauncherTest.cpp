@@ -13,6 +13,7 @@
 #include <mutex>
 #include <poll.h>
 #include <regex>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -357,6 +358,58 @@ TEST_F(LauncherTest, AFolderThatOthersHaveFilledNeitherSilencesALiveHostNorCosts
     EXPECT_TRUE(Hears("listener", {"x", "y"}));
     // The listener clears away the sockets of the dead as it meets them.
     EXPECT_TRUE(WaitUntil([&] { return CountEntries(SocketFolder()) == 2000 + 2; }));
+}
+
+// The processor time that a process has taken, in seconds.
+double ProcessorTimeOf(pid_t process)
+{
+    std::istringstream status(ReadFile("/proc/" + std::to_string(process) + "/stat"));
+    std::string field;
+    // Past the name, which may hold blanks, the user and system times are the 12th and 13th fields.
+    std::getline(status, field, ')');
+    long user = 0, system = 0;
+    for (int index = 1; index <= 13 && status >> field; ++index) {
+        if (index == 12)
+            user = std::stol(field);
+        if (index == 13)
+            system = std::stol(field);
+    }
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+TEST_F(LauncherTest, TwentyThousandSocketsOfReceiversThatTakeNothingCostALiveHostNothingAndTheSenderAlmostNothing)
+{
+    m_cutAtSpace = true;
+    ASSERT_EQ(Register().code, 0);
+    const auto sender = StartPeer("sender");
+    sender->Send("send 1 0\n");
+    ASSERT_TRUE(Hears("sender", {"0"}));
+
+    std::vector<std::unique_ptr<Process>> others;
+    for (const char* kind : {"stopped", "full", "holding", "trickle", "vanished"})
+        others.push_back(std::make_unique<Process>(Arguments{LAUNCHER_PEER, "junk", SocketFolder(), kind, "4000"}));
+    for (int index = 0; index < 50; ++index)
+        others.push_back(std::make_unique<Process>(Arguments{LAUNCHER_PEER, "quiet", SocketFolder(), NameOf(*sender)}));
+    const auto stopped = StartPeer("stopped");
+    for (const auto& other : others)
+        ASSERT_TRUE(other->WaitForOutput("ready"));
+    stopped->Signal(SIGSTOP);
+
+    // A mebibyte four times a second, each heard within a second of the one before and its pause.
+    constexpr int kEvents = 40;
+    const double before = ProcessorTimeOf(sender->Id());
+    const auto start = std::chrono::steady_clock::now();
+    sender->Send("send " + std::to_string(kEvents) + " 1048576 250\n");
+    Texts heard{"0"};
+    for (int number = 1; number <= kEvents; ++number) {
+        heard.push_back(std::to_string(number));
+        ASSERT_TRUE(Hears("sender", heard, 1250ms)) << number;
+    }
+    ASSERT_TRUE(sender->WaitForOutput("sent " + std::to_string(kEvents + 1) + "\n"));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_THAT(sender->Output(), testing::Not(testing::HasSubstr("refused")));
+    EXPECT_LT((ProcessorTimeOf(sender->Id()) - before) / took.count(), 0.05);
+    stopped->Signal(SIGCONT);
 }
 
 TEST_F(LauncherTest, AProcessThatConnectsAgainAndAgainHoldsOneConnectionAndCostsTheLiveHostsNothing)

@@ -53,10 +53,10 @@ void EventBus::Subscribe(Receiver receiver, Warner warner)
     Wake();
 }
 
-void EventBus::Broadcast(const Message& message)
+void EventBus::Broadcast(const MessageView& message)
 {
     size_t size = 0;
-    for (const std::string& field : message)
+    for (const std::string_view field : message)
         size += field.size() + 1;
     if (size > kLargestMessage)
         throw std::length_error("The event is too large");
@@ -139,16 +139,19 @@ bool EventBus::HasWork()
 // when the folder has changed.
 int EventBus::Timeout()
 {
+    const Clock::time_point now = Clock::now();
     Clock::time_point next = Clock::time_point::max();
     for (const HandOver& handOver : m_handOvers)
         next = std::min(next, handOver.until);
-    if (HasRoom())
-        next = std::min(next, m_nextDue);
+    if (HasRoom() && !m_new.empty())
+        next = now;
+    else if (HasRoom() && !m_due.empty())
+        next = std::min(next, m_due.begin()->first);
     if (m_watch < 0)
         next = std::min(next, m_listedAt + std::chrono::seconds(1));
     if (next == Clock::time_point::max())
         return -1;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
     return int(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, 60'000));
 }
 
@@ -278,7 +281,16 @@ void EventBus::Consider(const std::string& name)
         std::ranges::any_of(m_feeds, [&](const Feed& feed) { return feed.name == name; }) ||
         std::ranges::any_of(m_handOvers, [&](const HandOver& each) { return each.name == name; }))
         return;
-    m_candidates[name].dueAt = m_nextDue = Clock::now();
+    Schedule(name, {}, Clock::now());
+}
+
+void EventBus::Schedule(const std::string& name, Clock::duration delay, Clock::time_point at)
+{
+    const auto [candidate, isNew] = m_candidates.try_emplace(name);
+    if (!isNew)
+        (candidate->second.delay == Clock::duration() ? m_new : m_due).erase({candidate->second.dueAt, name});
+    candidate->second = {at, delay};
+    (delay == Clock::duration() ? m_new : m_due).emplace(at, name);
 }
 
 bool EventBus::HasRoom() const
@@ -286,49 +298,36 @@ bool EventBus::HasRoom() const
     return m_handOvers.size() < kMostHandOvers && m_handOvers.size() + m_feeds.size() < kMostRings;
 }
 
-// As many as there is room for.
+// As many as there is room for. Those never tried come first, the newest of them first: a crowd of sockets that others
+// leave in the folder comes before a live host or after it. Then those to be tried again, in the order they fell due.
 void EventBus::TryCandidates()
 {
     const Clock::time_point now = Clock::now();
-    if (now < m_nextDue || !HasRoom())
-        return;
-    std::vector<std::map<std::string, Candidate>::iterator> due;
-    m_nextDue = Clock::time_point::max();
-    for (auto each = m_candidates.begin(); each != m_candidates.end(); ++each) {
-        if (each->second.dueAt <= now)
-            due.push_back(each);
-        else
-            m_nextDue = std::min(m_nextDue, each->second.dueAt);
-    }
-    // The newest first: a crowd of sockets that others leave in the folder comes before a live host or after it.
-    std::ranges::sort(due, std::greater{}, [](const auto& each) { return each->second.dueAt; });
-    for (const auto each : due) {
-        if (!HasRoom()) {
-            m_nextDue = now;
+    while (HasRoom()) {
+        std::string name;
+        if (!m_new.empty()) {
+            name = m_new.rbegin()->second;
+            m_new.erase(std::prev(m_new.end()));
+        } else if (!m_due.empty() && m_due.begin()->first <= now) {
+            name = m_due.begin()->second;
+            m_due.erase(m_due.begin());
+        } else {
             return;
         }
-        std::optional<Descriptor> socket = m_rendezvous.Connect(each->first);
-        if (socket) {
-            m_handOvers.push_back({each->first, std::move(*socket), now + kHandOverTime});
-        } else if (errno == ECONNREFUSED || errno == ENOENT || errno == ENOTSOCK || errno == EINVAL) {
-            // Nobody listens there, or it is no socket.
-            m_candidates.erase(each);
-            continue;
-        } else {
-            Retry(each->first);
-            continue;
-        }
-        m_candidates.erase(each);
+        const Candidate candidate = m_candidates.extract(name).mapped();
+        if (std::optional<Descriptor> socket = m_rendezvous.Connect(name))
+            m_handOvers.push_back({name, std::move(*socket), now + kHandOverTime, candidate.delay});
+        // Nobody listens there, or it is no socket, and it is forgotten; anything else may pass.
+        else if (errno != ECONNREFUSED && errno != ENOENT && errno != ENOTSOCK && errno != EINVAL)
+            Retry(name, candidate.delay);
     }
 }
 
-void EventBus::Retry(const std::string& name)
+// Twice as long as the last time.
+void EventBus::Retry(const std::string& name, Clock::duration delay)
 {
-    Candidate& candidate = m_candidates[name];
-    candidate.delay =
-        std::min<Clock::duration>(kLatestRetry, std::max<Clock::duration>(kHandOverTime, candidate.delay * 2));
-    candidate.dueAt = Clock::now() + candidate.delay;
-    m_nextDue = std::min(m_nextDue, candidate.dueAt);
+    delay = std::min<Clock::duration>(kLatestRetry, std::max<Clock::duration>(kHandOverTime, delay * 2));
+    Schedule(name, delay, Clock::now() + delay);
 }
 
 void EventBus::FinishHandOvers(const Watched& watched)
@@ -342,7 +341,7 @@ void EventBus::FinishHandOvers(const Watched& watched)
             TakeRing(*handOver);
             handOver = m_handOvers.erase(handOver);
         } else if (now >= handOver->until) {
-            Retry(handOver->name);
+            Retry(handOver->name, handOver->delay);
             handOver = m_handOvers.erase(handOver);
         } else {
             ++handOver;
@@ -367,7 +366,7 @@ void EventBus::TakeRing(HandOver& handOver)
         }
     }
     if (count != sizeof hello || hello.magic != ring::kMagic || hello.version != ring::kVersion || !ring) {
-        Retry(handOver.name);
+        Retry(handOver.name, handOver.delay);
         return;
     }
     try {

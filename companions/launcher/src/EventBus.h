@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
+#include <set>
 #include <thread>
 
 namespace launcher {
@@ -36,7 +37,7 @@ public:
     static constexpr size_t kMostHandOvers = 64;
     // How long a process has to hand over its ring once connected to, and the longest that one which did not, or
     // whose queue of connections was full, waits to be tried again, twice as long after each try.
-    static constexpr std::chrono::milliseconds kHandOverTime{250};
+    static constexpr std::chrono::milliseconds kHandOverTime{1000};
     static constexpr std::chrono::seconds kLatestRetry{64};
     // What is read of one ring before the others have their turn.
     static constexpr size_t kReadInATurn = 4 << 20;
@@ -47,7 +48,7 @@ public:
 
     void Subscribe(Receiver receiver, Warner warner);
     // Throws when the event is too large, or when it would overwrite one that this process has not heard yet.
-    void Broadcast(const Message& message);
+    void Broadcast(const MessageView& message);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -77,10 +78,12 @@ private:
         std::string name;
         Descriptor socket;
         Clock::time_point until;
+        // How long it waited since it was last tried.
+        Clock::duration delay;
     };
     struct Candidate {
         Clock::time_point dueAt;
-        Clock::duration delay{};
+        Clock::duration delay;
     };
     // What poll answers for, in the order of its list.
     struct Watched {
@@ -101,8 +104,9 @@ private:
     void Discover();
     void Consider(const std::string& name);
     bool HasRoom() const;
+    void Schedule(const std::string& name, Clock::duration delay, Clock::time_point at);
     void TryCandidates();
-    void Retry(const std::string& name);
+    void Retry(const std::string& name, Clock::duration delay);
     void FinishHandOvers(const Watched& watched);
     void TakeRing(HandOver& handOver);
 
@@ -133,8 +137,9 @@ private:
     std::list<Reader> m_readers;
     std::list<Feed> m_feeds;
     std::list<HandOver> m_handOvers;
+    // Those that are still to be tried, by name, and by when they came or are to be tried again.
     std::map<std::string, Candidate> m_candidates;
-    Clock::time_point m_nextDue = Clock::time_point::max();
+    std::set<std::pair<Clock::time_point, std::string>> m_new, m_due;
     std::vector<Receiver> m_snapshot;
     int m_watch = -1;
     Clock::time_point m_listedAt;

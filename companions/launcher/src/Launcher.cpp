@@ -35,13 +35,6 @@ std::unique_ptr<EventBus> TakeBus()
     return std::unique_ptr<EventBus>(std::exchange(s_bus, nullptr));
 }
 
-Message ToMessage(const EventData_& event)
-{
-    const auto text = [](const char* field) { return field ? field : ""; };
-    return {text(event.type), std::to_string(event.scope), text(event.appId), text(event.extensionId),
-            text(event.data)};
-}
-
 // An incoming record, with the texts that it points to, moved here from the bus. It counts in the backlog for what it
 // takes until the host gives it back.
 struct IncomingEvent : EventData_ {
@@ -106,7 +99,11 @@ void RegisterForEvents(const char*, LauncherEventCallback callback, void* contex
 
 void DispatchEvent(const char*, const EventData_* event, Status_* status)
 {
-    *status = WithBus([=](EventBus& bus) { bus.Broadcast(ToMessage(*event)); });
+    const auto text = [](const char* field) { return field ? field : ""; };
+    const std::string scope = std::to_string(event->scope);
+    *status = WithBus([&](EventBus& bus) {
+        bus.Broadcast({text(event->type), scope, text(event->appId), text(event->extensionId), text(event->data)});
+    });
 }
 
 // There is no update feed to read, so nothing is found.

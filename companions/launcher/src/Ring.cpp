@@ -83,10 +83,10 @@ Ring::Ring() : m_file(MakeFile()), m_readOnly(ReadOnlyOf(m_file)), m_mapping(m_f
     std::memcpy(m_mapping.Header() + kMagicAt, &identity, sizeof identity);
 }
 
-bool Ring::Append(const Message& message, std::optional<uint64_t> keepFrom)
+bool Ring::Append(const MessageView& message, std::optional<uint64_t> keepFrom)
 {
     size_t length = 0;
-    for (const std::string& field : message)
+    for (const std::string_view field : message)
         length += field.size() + 1;
     const uint64_t head = m_mapping.Head(), size = RecordSize(length);
     uint64_t tail = m_mapping.Tail();
@@ -104,8 +104,9 @@ bool Ring::Append(const Message& message, std::optional<uint64_t> keepFrom)
     char* at = m_mapping.At(head);
     std::memcpy(at, &record, sizeof record);
     at += sizeof record;
-    for (const std::string& field : message) {
-        std::memcpy(at, field.c_str(), field.size() + 1);
+    for (const std::string_view field : message) {
+        std::memcpy(at, field.data(), field.size());
+        at[field.size()] = '\0';
         at += field.size() + 1;
     }
     m_mapping.SetHead(head + size);

@@ -96,7 +96,7 @@ public:
 
     // Appends a message of at most the largest size. False, with nothing written, when that would overwrite what lies
     // past `keepFrom`.
-    bool Append(const Message& message, std::optional<uint64_t> keepFrom);
+    bool Append(const MessageView& message, std::optional<uint64_t> keepFrom);
     // Gives the pages that every reader has passed back to the system, but for those kept behind the end.
     void Release(uint64_t passed);
     // The bytes of memory that the ring holds.
