@@ -382,8 +382,25 @@ TEST_F(LauncherTest, TwentyThousandSocketsOfReceiversThatTakeNothingCostALiveHos
     m_cutAtSpace = true;
     ASSERT_EQ(Register().code, 0);
     const auto sender = StartPeer("sender");
-    sender->Send("send 1 0\n");
-    ASSERT_TRUE(Hears("sender", {"0"}));
+    Texts heard;
+    // A mebibyte four times a second, each heard within a second of the one before and its pause. Answers the share
+    // of a processor that the sender took meanwhile.
+    const auto dispatch = [&](int events) {
+        const double before = ProcessorTimeOf(sender->Id());
+        const auto start = std::chrono::steady_clock::now();
+        sender->Send("send " + std::to_string(events) + " 1048576 250\n");
+        for (const size_t end = heard.size() + events; heard.size() < end;) {
+            heard.push_back(std::to_string(heard.size()));
+            if (!Hears("sender", heard, 1250ms)) {
+                ADD_FAILURE() << "event " << heard.back() << " came late";
+                return 1.0;
+            }
+        }
+        EXPECT_TRUE(sender->WaitForOutput("sent " + std::to_string(heard.size()) + "\n"));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        return (ProcessorTimeOf(sender->Id()) - before) / took.count();
+    };
+    const double alone = dispatch(12);
 
     std::vector<std::unique_ptr<Process>> others;
     for (const char* kind : {"stopped", "full", "holding", "trickle", "vanished"})
@@ -395,20 +412,13 @@ TEST_F(LauncherTest, TwentyThousandSocketsOfReceiversThatTakeNothingCostALiveHos
         ASSERT_TRUE(other->WaitForOutput("ready"));
     stopped->Signal(SIGSTOP);
 
-    // A mebibyte four times a second, each heard within a second of the one before and its pause.
-    constexpr int kEvents = 40;
-    const double before = ProcessorTimeOf(sender->Id());
-    const auto start = std::chrono::steady_clock::now();
-    sender->Send("send " + std::to_string(kEvents) + " 1048576 250\n");
-    Texts heard{"0"};
-    for (int number = 1; number <= kEvents; ++number) {
-        heard.push_back(std::to_string(number));
-        ASSERT_TRUE(Hears("sender", heard, 1250ms)) << number;
-    }
-    ASSERT_TRUE(sender->WaitForOutput("sent " + std::to_string(kEvents + 1) + "\n"));
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const double beside = dispatch(40);
     EXPECT_THAT(sender->Output(), testing::Not(testing::HasSubstr("refused")));
-    EXPECT_LT((ProcessorTimeOf(sender->Id()) - before) / took.count(), 0.05);
+    // A sanitizer makes each copy of an event cost many times more, so there only what the sockets add is measured.
+    EXPECT_LT(beside - alone, 0.05) << alone << " alone and " << beside << " beside the sockets";
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(beside, 0.05);
+#endif
     stopped->Signal(SIGCONT);
 }
 

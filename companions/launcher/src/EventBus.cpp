@@ -86,9 +86,9 @@ void EventBus::Run()
                 Consider(name);
         }
         const Watched watched = SocketsToWatch();
-        m_isAsleep = true;
-        // Either a sender that appends next finds it asleep, or what it appended is seen here.
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+        // An exchange on both sides: either a sender that appends next finds it asleep, or what it appended is seen
+        // here.
+        m_isAsleep.exchange(true);
         const int timeout = HasWork() ? 0 : Timeout();
         poll(const_cast<pollfd*>(watched.sockets.data()), watched.sockets.size(), timeout);
         m_isAsleep = false;

@@ -11,6 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The fences order a writer and a reader in two processes, which the thread sanitizer cannot see; within one process a
+// reader is never overwritten, and needs none of them.
+#ifdef __SANITIZE_THREAD__
+#pragma GCC diagnostic ignored "-Wtsan"
+#endif
+
 namespace launcher::ring {
 namespace {
 
