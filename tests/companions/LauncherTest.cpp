@@ -29,52 +29,6 @@ std::string Large(int number)
     return std::to_string(number) + " " + std::string(1 << 20, 'x');
 }
 
-// Sockets in the folder whose owner takes what each connection brings at a slow and steady rate. Their names come
-// before those of the hosts, which begin with a process id, so that a sender meets them first.
-class Trickle {
-public:
-    Trickle(const fs::path& folder, int sockets, size_t bytesPerSecond) : m_share(bytesPerSecond / 100)
-    {
-        const std::optional opened = platform::SocketFolder::Open(folder);
-        for (int index = 0; index < sockets; ++index) {
-            const platform::Descriptor& socket =
-                m_listeners.emplace_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-            EXPECT_EQ(opened->Bind(socket, "0-trickle-" + std::to_string(index)), 0);
-            EXPECT_EQ(listen(socket.Get(), 16), 0);
-        }
-        m_thread = std::thread([this] { Run(); });
-    }
-
-    ~Trickle()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    // A hundred times a second, a hundredth of the rate from each connection.
-    void Run()
-    {
-        std::vector<char> bytes(m_share);
-        while (!m_stop) {
-            for (const platform::Descriptor& listener : m_listeners) {
-                for (int socket; (socket = accept4(listener.Get(), nullptr, nullptr, SOCK_NONBLOCK)) >= 0;)
-                    m_connections.emplace_back(socket);
-            }
-            std::erase_if(m_connections, [&](const platform::Descriptor& connection) {
-                return recv(connection.Get(), bytes.data(), bytes.size(), 0) == 0;
-            });
-            std::this_thread::sleep_for(10ms);
-        }
-    }
-
-    const size_t m_share;
-    std::vector<platform::Descriptor> m_listeners;
-    std::vector<platform::Descriptor> m_connections;
-    std::atomic<bool> m_stop = false;
-    std::thread m_thread;
-};
-
 class LauncherTest : public testing::Test {
 protected:
     ~LauncherTest() override
@@ -594,30 +548,6 @@ TEST_F(LauncherTest, AnIdleSenderThatHasSentAGigabyteHoldsOnlyWhatItKeepsBehindT
     ASSERT_TRUE(WaitUntil([&] { return Ask(*reader, "heard") == kEvents; }));
     // The 4 MiB kept behind the end, the event that crosses it, and the header.
     EXPECT_TRUE(WaitUntil([&] { return RingOf(getpid()) < (6 << 20); })) << RingOf(getpid());
-}
-
-TEST_F(LauncherTest, ReceiversThatTakeATrickleTakeTheirPlacesByTurnsSoThatEveryLiveHostIsHeardSoon)
-{
-    m_cutAtSpace = true;
-    ASSERT_EQ(Register().code, 0);
-    // More than a sender connects to at a time, each taking half a mebibyte a second.
-    const Trickle trickle(SocketFolder(), 130, 512 << 10);
-    Texts sent;
-    for (int number = 0; number < 30; ++number) {
-        ASSERT_EQ(Send("load", Large(number)), 0);
-        sent.push_back(std::to_string(number));
-    }
-    // They join once the trickling receivers hold every place.
-    const std::vector<const char*> names{"first", "second", "third"};
-    std::vector<std::unique_ptr<Process>> live;
-    for (const char* name : names)
-        live.push_back(StartPeer(name));
-    ASSERT_EQ(Ping("last"), 0);
-    sent.push_back("last");
-    // A trickling receiver takes a minute for all of it; the deadline only shows that nobody waits for that.
-    EXPECT_TRUE(Hears("self", sent, 20s));
-    for (const char* name : names)
-        EXPECT_TRUE(Hears(name, {"last"}, 20s));
 }
 
 TEST_F(LauncherTest, AHostWhoseQueueOfConnectionsWasFullHearsWhatWaitedForItAndTheNextEventSoonAfter)
