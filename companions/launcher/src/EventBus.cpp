@@ -222,10 +222,11 @@ void EventBus::Accept()
     }
 }
 
-// What it answers is how far it has read, eight bytes at a time; anything else it sends counts for nothing.
+// What it answers is how far it has read, eight bytes at a time, the last answer counting. Only so much is read of
+// one that says more.
 void EventBus::Hear(Reader& reader)
 {
-    char bytes[64];
+    char bytes[4096];
     const ssize_t count = recv(reader.socket.Get(), bytes, sizeof bytes, MSG_DONTWAIT);
     if (count == 0 || (count < 0 && errno != EAGAIN)) {
         reader.socket = Descriptor();
@@ -426,7 +427,8 @@ bool EventBus::Read(Feed& feed)
         Warn("Stopped reading the events of " + Sender(feed.name) + ", since " + step.why);
         return false;
     }
-    if (feed.reader.Position() != feed.told && feed.socket) {
+    // Once it has caught up, the sender learns how far, and wakes it for what follows.
+    if (!feed.reader.IsBehind() && feed.reader.Position() != feed.told && feed.socket) {
         const uint64_t passed = feed.told = feed.reader.Position();
         send(feed.socket.Get(), &passed, sizeof passed, MSG_DONTWAIT | MSG_NOSIGNAL);
     }
