@@ -288,10 +288,11 @@ TEST_F(LauncherTest, AFolderThatOthersHaveFilledNeitherSilencesALiveHostNorCosts
 {
     ASSERT_EQ(Register().code, 0);
     // Folders, the sockets of processes that died, and sockets that listen and never take anything, as a process may
-    // leave them by mistake.
+    // leave them by mistake: each more than a host tries at once.
+    constexpr int kEach = 300;
     const std::optional folder = platform::SocketFolder::Open(SocketFolder());
     std::vector<platform::Descriptor> squatters;
-    for (int index = 0; index < 1000; ++index) {
+    for (int index = 0; index < kEach; ++index) {
         fs::create_directory(SocketFolder() / ("folder-" + std::to_string(index)));
         const platform::Descriptor dead(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         ASSERT_EQ(folder->Bind(dead, "dead-" + std::to_string(index)), 0);
@@ -299,19 +300,17 @@ TEST_F(LauncherTest, AFolderThatOthersHaveFilledNeitherSilencesALiveHostNorCosts
         ASSERT_EQ(folder->Bind(socket, "squatter-" + std::to_string(index)), 0);
         ASSERT_EQ(listen(socket.Get(), 1), 0);
     }
+    // It meets them all when it lists the folder.
     const auto listener = StartPeer("listener");
-    RunPending();
-    const int descriptors = CountEntries("/proc/self/fd");
 
     // Heard both ways, however the folder lists its entries.
-    for (const char* text : {"x", "y"}) {
+    for (const char* text : {"x", "y"})
         ASSERT_EQ(Ping(text), 0);
-        EXPECT_LE(CountEntries("/proc/self/fd") - descriptors, 130);
-    }
     EXPECT_TRUE(Hears("self", {"x", "y"}));
     EXPECT_TRUE(Hears("listener", {"x", "y"}));
-    // The listener clears away the sockets of the dead as it meets them.
-    EXPECT_TRUE(WaitUntil([&] { return CountEntries(SocketFolder()) == 2000 + 2; }));
+    EXPECT_LE(CountEntries("/proc/" + std::to_string(listener->Id()) + "/fd"), 64 + 30);
+    // The listener clears away the sockets of the dead as it meets them, and leaves the rest alone.
+    EXPECT_TRUE(WaitUntil([&] { return CountEntries(SocketFolder()) == 2 * kEach + 2; }));
 }
 
 // The processor time that a process has taken, in seconds.
