@@ -155,10 +155,11 @@ TEST_F(CHost, AHomeWhereNothingCanBeWrittenIsSaidOnceOnStandardError)
     AsOrdinaryUser(root.Path(), [&] {
         const Outcome outcome = RunProgram({C_HOST, "abandon"});
         EXPECT_EQ(outcome.exitCode, 0);
-        EXPECT_THAT(outcome.output, MatchesRegex("[-0-9: ]{22}ERROR Harbex cannot write its log " + root.LogFolder().string() +
-                                                 "/vora4-TestHost\\.log, and loses its lines until it can: [^\n]*<13: "
-                                                 "Permission denied>\n"
-                                                 "setup 0\nload 24\n"));
+        EXPECT_THAT(outcome.output,
+                    MatchesRegex("[-0-9: ]{22}ERROR Harbex cannot write its log " + root.LogFolder().string() +
+                                 "/vora4-TestHost\\.log, and loses its lines until it can: [^\n]*<13: "
+                                 "Permission denied>\n"
+                                 "setup 0\nload 24\n"));
     });
     EXPECT_FALSE(fs::exists(root.LogFolder()));
 }

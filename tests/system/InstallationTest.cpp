@@ -157,7 +157,8 @@ struct GuideHostTest : TestWithParam<std::string> {
     const ScopedVariable runtimeFolder{"XDG_RUNTIME_DIR", folder.Path()};
 };
 
-INSTANTIATE_TEST_SUITE_P(BuiltWith, GuideHostTest, Values("flags", "cmake"), [](const TestParamInfo<std::string>& way) { return way.param; });
+INSTANTIATE_TEST_SUITE_P(BuiltWith, GuideHostTest, Values("flags", "cmake"),
+                         [](const TestParamInfo<std::string>& way) { return way.param; });
 
 // An HTML panel's load answers 0 only once the host has given it a palette. The page's first script reaches the host
 // once the page runs, and nothing on the way is an error.

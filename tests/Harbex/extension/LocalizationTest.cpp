@@ -91,8 +91,8 @@ TEST_F(LocalizationTest, AFileThatGrowsWhileItIsReadIsReadNoFurtherThanItsLimit)
         // The 4 MiB that a properties file may hold, and a little for what the test reads itself.
         EXPECT_LE(read, 5 << 20);
         if (properties.empty()) {
-            EXPECT_THAT(m_host.Errors().back(), testing::StartsWith("Localization file " + file.string() +
-                                                                    " was left unread: its "));
+            EXPECT_THAT(m_host.Errors().back(),
+                        testing::StartsWith("Localization file " + file.string() + " was left unread: its "));
             grewInTime = read > int64_t(text.size());
         } else {
             // Read before it had grown past the limit: whole, with what had been added by then.
