@@ -95,9 +95,11 @@ static void* LoadAndUnload(void* host)
 {
     s_library = dlopen(s_path, RTLD_NOW | RTLD_LOCAL);
     CHECK(s_library != NULL);
-    const HarbexErrorCode result = CALL(HarbexSetup)(host, &kSkin, 0);
-    if (result == HarbexErrorCode_success)
+    if (host == &kHost) {
+        CHECK(CALL(HarbexSetup)(host, &kSkin, 0) == HarbexErrorCode_success);
         CHECK(CALL(HarbexTerminate)() == HarbexErrorCode_success);
+    } else
+        CHECK(CALL(HarbexSetup)(host, &kSkin, 0) == HarbexErrorCode_incompatibleHostDataVersion);
     CHECK(dlclose(s_library) == 0);
     CHECK(!IsMapped(s_path));
     return NULL;
