@@ -61,7 +61,7 @@ int64_t BytesReadSoFar()
 FileGrower::FileGrower(const fs::path& path, std::string chunk, int64_t most) : m_chunk(std::move(chunk)), m_most(most)
 {
     const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0 || inotify_add_watch(watch, path.c_str(), IN_ACCESS) < 0)
+    if (watch < 0 || inotify_add_watch(watch, path.c_str(), IN_OPEN) < 0)
         throw std::system_error(errno, std::generic_category(), "inotify " + path.string());
     m_thread = std::thread([this, path, watch] { Grow(path, watch); });
 }

@@ -23,8 +23,9 @@ int CountEntries(const fs::path& folder);
 // How many bytes this process has read from files, pipes and sockets so far.
 int64_t BytesReadSoFar();
 
-// Appends `chunk` to a file again and again, from the first time anyone reads it until it is told to stop or has
-// added `most` bytes, as another process may while a reader is at it.
+// Appends `chunk` to a file again and again, from the first time anyone opens it until it is told to stop or has
+// added `most` bytes, as another process may while a reader is at it. A reader that takes the whole file in one read
+// would be done before the first chunk, were it to start with the reading.
 class FileGrower {
 public:
     FileGrower(const fs::path& path, std::string chunk, int64_t most);

@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/ExtensionFolder.h"
 #include "support/PreferenceFiles.h"
 #include "support/Process.h"
@@ -142,6 +143,25 @@ TEST_F(CHost, AMissingLauncherFailsTheSetup)
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.output, "setup 40\nload 38\n");
     EXPECT_THAT(Log(), HasSubstr("VORA is not installed"));
+}
+
+// Neither the log nor anything else can be made there, and standard error says so once, whatever else fails.
+TEST_F(CHost, AHomeWhereNothingCanBeWrittenIsSaidOnceOnStandardError)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(root.Home()))
+        if (entry.is_directory())
+            fs::permissions(entry, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(root.Home(), fs::perms::owner_read | fs::perms::owner_exec);
+    AsOrdinaryUser(root.Path(), [&] {
+        const Outcome outcome = RunProgram({C_HOST, "abandon"});
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_THAT(outcome.output,
+                    MatchesRegex("[-0-9: ]{22}ERROR Harbex cannot write its log " + root.LogFolder().string() +
+                                 "/vora4-TestHost\\.log, and loses its lines until it can: [^\n]*<13: "
+                                 "Permission denied>\n"
+                                 "setup 0\nload 24\n"));
+    });
+    EXPECT_FALSE(fs::exists(root.LogFolder()));
 }
 
 TEST_F(CHost, DamagedPreferencesAndAnUnwritableLogFolderChangeNothing)

@@ -30,15 +30,15 @@ int main(void)
 }
 )";
 
-// The whole host that the hosting guide gives, as a reader copies it.
-std::string GuideHost()
+// A file that the hosting guide gives whole, as a reader copies it: the block below the comment that names it.
+std::string GuideFile(const std::string& name)
 {
     const std::string guide = ReadFile(SourceFolder() / "docs/hosting.md");
-    const std::string start = "<!-- host.c -->\n```c\n";
-    const size_t from = guide.find(start);
+    const std::string mark = "<!-- " + name + " -->\n```";
+    const size_t from = guide.find(mark);
     if (from == guide.npos)
-        return "the guide has lost its host";
-    const size_t begin = from + start.size();
+        return "the guide has lost its " + name;
+    const size_t begin = guide.find('\n', from + mark.size()) + 1;
     return guide.substr(begin, guide.find("```\n", begin) - begin);
 }
 
@@ -119,34 +119,53 @@ TEST(Installation, AHostBuildsAgainstTheStageAndAgainstAnInstalledCopy)
     }
 }
 
-// The guide's host, built in the folder as the guide says, and a root in which to run it on the staged samples.
-struct GuideHostTest : Test {
+// The guide's host, built in the folder as the guide says, with its flags or with its CMake lines, and a root in which
+// to run it on the staged samples.
+struct GuideHostTest : TestWithParam<std::string> {
     void SetUp() override
     {
-        WriteFile(folder / "host.c", GuideHost());
-        const ScopedVariable flags("CFLAGS", HOST_FLAGS);
-        const ScopedVariable packages("PKG_CONFIG_PATH", StageFolder() / "lib/pkgconfig");
+        WriteFile(folder / "host.c", GuideFile("host.c"));
         // With the tests' list of leaks that are not the library's, which only a sanitizer reads.
-        const Outcome build = RunProgram(
-            {"sh", "-c", R"(cc $CFLAGS -Wall -Werror "$0" "$2" -o "$1" $(pkg-config --cflags --libs harbex) -lQuib)",
-             folder / "host.c", folder / "host", SourceFolder() / "tests/support/ThirdPartyLeaks.c"});
-        ASSERT_EQ(build.exitCode, 0) << build.output;
+        const fs::path leaks = SourceFolder() / "tests/support/ThirdPartyLeaks.c";
+        const ScopedVariable flags("CFLAGS", std::string(HOST_FLAGS) + " -Wall -Werror");
+        if (GetParam() == "flags") {
+            const ScopedVariable packages("PKG_CONFIG_PATH", StageFolder() / "lib/pkgconfig");
+            Build({"sh", "-c", R"(cc $CFLAGS "$0" "$2" -o "$1" $(pkg-config --cflags --libs harbex) -lQuib)",
+                   folder / "host.c", program, leaks});
+        } else {
+            WriteFile(folder / "CMakeLists.txt", GuideFile("CMakeLists.txt"));
+            Build({"sh", "-c", R"(cc $CFLAGS -c "$0" -o "$1")", leaks, folder / "leaks.o"});
+            Build({CMAKE_COMMAND, "-S", folder.Path(), "-B", folder / "build",
+                   "-DCMAKE_PREFIX_PATH=" + StageFolder().string(),
+                   "-DCMAKE_EXE_LINKER_FLAGS=" + (folder / "leaks.o").string()});
+            Build({CMAKE_COMMAND, "--build", folder / "build"});
+        }
         fs::create_directory_symlink(StageFolder() / "Library", root.Path() / "Library");
+    }
+
+    static void Build(const Arguments& arguments)
+    {
+        const Outcome build = RunProgram(arguments);
+        ASSERT_EQ(build.exitCode, 0) << build.output;
     }
 
     std::string Log() const { return ReadFile(root.LogFolder() / "vora4-Sketch.log"); }
 
     const TempFolder folder;
+    const fs::path program = GetParam() == "flags" ? folder / "host" : folder / "build/host";
     const TestRoot root;
     const ScopedVariable runtimeFolder{"XDG_RUNTIME_DIR", folder.Path()};
 };
 
+INSTANTIATE_TEST_SUITE_P(BuiltWith, GuideHostTest, Values("flags", "cmake"),
+                         [](const TestParamInfo<std::string>& way) { return way.param; });
+
 // An HTML panel's load answers 0 only once the host has given it a palette. The page's first script reaches the host
 // once the page runs, and nothing on the way is an error.
-TEST_F(GuideHostTest, RunsItsSampleWithoutAnError)
+TEST_P(GuideHostTest, RunsItsSampleWithoutAnError)
 {
     const ScopedVariable platform("QT_QPA_PLATFORM", "offscreen");
-    Process host({folder / "host", "com.example.shapes"});
+    Process host({program, "com.example.shapes"});
     ASSERT_TRUE(host.WaitForOutput("com.example.shapes answers ")) << host.Output();
     EXPECT_THAT(host.Output(),
                 AllOf(HasSubstr("offered com.example.shapes\n"), HasSubstr("com.example.shapes answers 0\n")));
@@ -156,12 +175,12 @@ TEST_F(GuideHostTest, RunsItsSampleWithoutAnError)
     EXPECT_THAT(Log(), Not(HasSubstr(" : ERROR ")));
 }
 
-TEST_F(GuideHostTest, WithoutADisplayThePanelFailsAndTheLogSaysWhy)
+TEST_P(GuideHostTest, WithoutADisplayThePanelFailsAndTheLogSaysWhy)
 {
     const ScopedVariable platform("QT_QPA_PLATFORM", std::nullopt);
     const ScopedVariable noX11("DISPLAY", std::nullopt);
     const ScopedVariable noWayland("WAYLAND_DISPLAY", std::nullopt);
-    Process host({folder / "host", "com.example.shapes"});
+    Process host({program, "com.example.shapes"});
     ASSERT_TRUE(host.WaitForOutput("com.example.shapes answers ")) << host.Output();
     EXPECT_THAT(host.Output(), HasSubstr("com.example.shapes answers 38\n"));
     host.Signal(SIGTERM);

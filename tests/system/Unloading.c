@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <glib.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -86,6 +87,31 @@ static void SetUp(const char* library)
     CHECK(CALL(HarbexSetup)(&kHost, &kSkin, 0) == HarbexErrorCode_success);
 }
 
+static const char* s_path;
+
+// A set-up that failed, and one that was terminated, leave the end of the thread that made them nothing to do: by then
+// the library has gone from the process.
+static void* LoadAndUnload(void* host)
+{
+    s_library = dlopen(s_path, RTLD_NOW | RTLD_LOCAL);
+    CHECK(s_library != NULL);
+    if (host == &kHost) {
+        CHECK(CALL(HarbexSetup)(host, &kSkin, 0) == HarbexErrorCode_success);
+        CHECK(CALL(HarbexTerminate)() == HarbexErrorCode_success);
+    } else
+        CHECK(CALL(HarbexSetup)(host, &kSkin, 0) == HarbexErrorCode_incompatibleHostDataVersion);
+    CHECK(dlclose(s_library) == 0);
+    CHECK(!IsMapped(s_path));
+    return NULL;
+}
+
+static void LoadAndUnloadOnAThread(const HarbexHostData* host)
+{
+    pthread_t thread;
+    CHECK(pthread_create(&thread, NULL, LoadAndUnload, (void*)host) == 0);
+    CHECK(pthread_join(thread, NULL) == 0);
+}
+
 // Without the exit helper beside it, the library keeps itself loaded until this thread ends.
 static int StayWithoutHelper(const char* library)
 {
@@ -99,9 +125,13 @@ static int StayWithoutHelper(const char* library)
 int main(int argc, char** argv)
 {
     CHECK(argc == 2 || argc == 3);
-    const char* library = argv[1];
+    const char* library = s_path = argv[1];
     if (argc == 3)
         return strcmp(argv[2], "without-helper") == 0 ? StayWithoutHelper(library) : 2;
+    HarbexHostData newer = kHost;
+    newer.version = HARBEX_HOST_DATA_VERSION + 1;
+    LoadAndUnloadOnAThread(&newer);
+    LoadAndUnloadOnAThread(&kHost);
     // Each load starts afresh, and a library that has been terminated is really gone when it is unloaded.
     for (int i = 0; i < 2; ++i) {
         SetUp(library);

@@ -15,13 +15,15 @@ struct Opaque_YOLEStream {
 
     QByteArray bytes;
     bool isComplete = false;
+    // It was sent more than a file that the player reads may hold.
+    bool isTooLarge = false;
 };
 
 namespace yole {
 
 namespace {
 
-// A movie's script text, which may bring whole libraries with it.
+// A movie's script text, which may bring whole libraries with it, and any text that a script loads, however it comes.
 constexpr qint64 kMaxScriptSize = qint64{64} << 20;
 
 // Only a regular file, as a pipe would hold the host up and a device might never end. Qt's own resources are files too.
@@ -58,7 +60,11 @@ std::optional<QString> RequestTextFile(OrvlYOLEStageDelegateProtocol& delegate, 
 {
     Opaque_YOLEStream stream;
     YOLECocoaPlayerRequestUrlArgs args{QUrl::fromLocalFile(path).toEncoded().toStdString(), &stream};
-    if (delegate.orvlYOLEPlayerRequestUrl(args))
+    const bool isLeftToThePlayer = delegate.orvlYOLEPlayerRequestUrl(args);
+    // Refused as a file of that size is, and without reading it again.
+    if (stream.isTooLarge)
+        return std::nullopt;
+    if (isLeftToThePlayer)
         return args.isAllowed ? ReadTextFile(path) : std::nullopt;
     return stream.isComplete ? std::optional(QString::fromUtf8(stream.bytes)) : std::nullopt;
 }
@@ -69,6 +75,11 @@ YOLEError YOLEStreamWrite(Opaque_YOLEStream* stream, const void* bytes, uint32_t
 {
     if (!Opaque_YOLEStream::s_open.contains(stream) || (count > 0 && !bytes))
         return kYOLEInvalidParameter;
+    // No more than the player reads of a file itself. Once refused, the stream stays so, and its text is not taken.
+    if (stream->isTooLarge || count > yole::kMaxScriptSize - stream->bytes.size()) {
+        stream->isTooLarge = true;
+        return kYOLEInvalidParameter;
+    }
     stream->bytes.append(static_cast<const char*>(bytes), count);
     return kYOLESuccess;
 }

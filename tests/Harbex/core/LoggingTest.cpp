@@ -15,8 +15,8 @@ namespace {
 using namespace test;
 using testing::MatchesRegex;
 
-// A process has one log file for good, so each run of a host is a child.
-void RunHost(const char* name, IKZLog::Level level, const std::function<void()>& work)
+// A process has one log file for good, so each run of a host is a child. What it writes on standard error must match.
+void RunHost(const char* name, IKZLog::Level level, const std::function<void()>& work, const char* standardError = "^$")
 {
     const auto run = [&] {
         const AutoReleasePoolScope pool;
@@ -25,7 +25,7 @@ void RunHost(const char* name, IKZLog::Level level, const std::function<void()>&
         work();
         _exit(0);
     };
-    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), standardError);
 }
 
 // The same at the level ERROR, in a child in which expectations hold and whose user any mode can shut out.
@@ -74,15 +74,23 @@ TEST(Logging, NoHostNameLeadsOutOfTheFolder)
     EXPECT_EQ(CountEntries(root.LogFolder().parent_path()), 1);
 }
 
+// Standard error hears of it once, so that a log that is never written is not a silent one.
 TEST(Logging, ALineThatCannotBeWrittenIsDroppedAndTheNextTriesAgain)
 {
     const TestRoot root;
     WriteFile(root.LogFolder(), "a file in the way");
-    RunHost("Host", IKZLog::kError, [&] {
-        LogError("dropped");
-        fs::remove(root.LogFolder());
-        LogError("kept");
-    });
+    const std::string said = "^[-0-9: ]{22}ERROR Harbex cannot write its log " + root.LogFolder().string() +
+                             "/vora4-Host\\.log, and loses its lines until it can: mkdir\\('" +
+                             root.LogFolder().string() + "', 511\\) failed <17: File exists>\n$";
+    RunHost(
+        "Host", IKZLog::kError,
+        [&] {
+            LogError("dropped");
+            LogError("dropped too");
+            fs::remove(root.LogFolder());
+            LogError("kept");
+        },
+        said.c_str());
     EXPECT_THAT(ReadFile(root.LogFolder() / "vora4-Host.log"),
                 MatchesRegex(".*LogLevel : 1\n[-0-9: ]{22}ERROR kept\n"));
 }

@@ -64,29 +64,45 @@ TEST_F(LocalizationTest, KeepsAFileOnceItCouldBeRead)
     EXPECT_EQ(service->GetLocalizedNumber(path, "none"_kz, IKZNumber::Create(7))->IntValue(), 7);
 }
 
-// The size that a file has when it is opened bounds nothing: another process may go on writing to it meanwhile.
+// The size that a file has when it is opened bounds nothing: another process may go on writing to it meanwhile. Whether
+// the growth comes inside the read depends on the threads' timing, so the read is tried until it has, and every try
+// must stay within the bound and answer the file as it was at some moment.
 TEST_F(LocalizationTest, AFileThatGrowsWhileItIsReadIsReadNoFurtherThanItsLimit)
 {
     Start();
     auto* service = m_host.Get<services::harbex::ILocalizationService>();
-    const fs::path file = m_host.root.Path() / "messages.properties";
     std::string text;
-    for (int line = 0; text.size() < size_t{services::harbex::kMaxPropertiesSize} * 3 / 4; ++line)
-        text += "key" + std::to_string(line) + "=" + std::string(100, 'v') + "\n";
-    test::WriteFile(file, text + "last=");
+    int lines = 0;
+    for (; text.size() < size_t{services::harbex::kMaxPropertiesSize} * 3 / 4; ++lines)
+        text += "key" + std::to_string(lines) + "=" + std::string(100, 'v') + "\n";
+    text += "last=";
 
-    const int64_t before = test::BytesReadSoFar();
-    test::FileGrower grower(file, std::string(1 << 20, 'x'), int64_t{32} << 20);
-    IKZMap* properties = service->GetLocalizedStrings(String(file));
-    const int64_t read = test::BytesReadSoFar() - before;
-    grower.Stop();
+    bool grewInTime = false;
+    for (int attempt = 0; attempt < 50 && !grewInTime; ++attempt) {
+        // A file is read once, so each try has one of its own.
+        const fs::path file = m_host.root.Path() / ("messages" + std::to_string(attempt) + ".properties");
+        test::WriteFile(file, text);
+        const int64_t before = test::BytesReadSoFar();
+        test::FileGrower grower(file, std::string(1 << 20, 'x'), int64_t{32} << 20);
+        const Properties properties = ToProperties(service->GetLocalizedStrings(String(file)));
+        const int64_t read = test::BytesReadSoFar() - before;
+        grower.Stop();
 
-    // The 4 MiB that a properties file may hold, and a little for what the test reads itself.
-    EXPECT_LE(read, 5 << 20);
-    // Whether it is refused or read as it was then depends on when it grew.
-    if (properties->Count() > 0) {
-        EXPECT_EQ(Text(service->GetLocalizedString(String(file), "key0"_kz, nullptr)), std::string(100, 'v'));
+        // The 4 MiB that a properties file may hold, and a little for what the test reads itself.
+        EXPECT_LE(read, 5 << 20);
+        if (properties.empty()) {
+            EXPECT_THAT(m_host.Errors().back(),
+                        testing::StartsWith("Localization file " + file.string() + " was left unread: its "));
+            grewInTime = read > int64_t(text.size());
+        } else {
+            // Read before it had grown past the limit: whole, with what had been added by then.
+            EXPECT_EQ(properties.size(), size_t(lines) + 1);
+            EXPECT_EQ(properties.at("key0"), std::string(100, 'v'));
+            const std::string& last = properties.at("last");
+            EXPECT_TRUE(last == "(null)" || last.find_first_not_of('x') == last.npos) << last.substr(0, 100);
+        }
     }
+    EXPECT_TRUE(grewInTime);
 }
 
 TEST_F(LocalizationTest, TheCommandAnswersAnExtensionsTexts)

@@ -4,7 +4,7 @@
 #include "ui/dom/MiniDOM.h"
 
 #include <QApplication>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace test {
 namespace {
@@ -230,6 +230,32 @@ TEST_F(BridgeTest, ThePlayerRefusesWhatItShould)
         {"player.load('main.zbn')", "Error: This player may not load files #undefined"},
         {"player.callApplication('f')", "Error: This player may not call its application #undefined"},
     });
+}
+
+// A component's script that grows while it is read is refused, as one that holds more than 64 MiB is, and not taken
+// as its first 64 MiB. Whether the growth comes inside the read depends on the threads' timing, so the load is tried
+// until it has.
+TEST_F(BridgeTest, AComponentThatGrowsWhileItIsReadIsRefused)
+{
+    const TempFolder folder;
+    const fs::path file = folder / "main.zbn";
+    const std::string text = "//" + std::string((int64_t{63} << 20) - 2, 'a');
+    bool grewInTime = false;
+    for (int attempt = 0; attempt < 50 && !grewInTime; ++attempt) {
+        WriteFile(file, text);
+        const OwnPlayer fresh;
+        const int64_t before = BytesReadSoFar();
+        FileGrower grower(file, std::string(1 << 20, 'b'), int64_t{32} << 20);
+        const YOLEError result = YOLEPlayerLoadComponent(fresh.Handle(), folder.Path().c_str());
+        const int64_t read = BytesReadSoFar() - before;
+        grower.Stop();
+
+        // Taken only as it was before it grew.
+        EXPECT_THAT(result, testing::AnyOf(kYOLENotFound, kYOLESuccess));
+        EXPECT_LT(read, result == kYOLESuccess ? int64_t(text.size()) + (512 << 10) : int64_t{68} << 20);
+        grewInTime = result == kYOLENotFound && read > int64_t(text.size());
+    }
+    EXPECT_TRUE(grewInTime);
 }
 
 } // namespace

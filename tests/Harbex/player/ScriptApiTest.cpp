@@ -63,6 +63,45 @@ TEST_F(ScriptApiTest, ALoadTakesNeitherAPipeNorADevice)
     EXPECT_EQ(Ask("a", "player.load('/dev/null')"), "Error: Cannot load /dev/null");
 }
 
+// The largest script text that the player takes: 64 MiB.
+constexpr int64_t kMaxScriptSize = int64_t{64} << 20;
+
+TEST_F(ScriptApiTest, ALoadTakesAFileOfUpTo64MiB)
+{
+    Install({.id = "a"});
+    Start({"a"});
+    const fs::path file = host.root.Path() / "large.js";
+    WriteFile(file, std::string(kMaxScriptSize, 'a'));
+    EXPECT_EQ(Ask("a", "player.load('" + file.string() + "').length"), std::to_string(kMaxScriptSize));
+    fs::resize_file(file, kMaxScriptSize + 1);
+    EXPECT_EQ(Ask("a", "player.load('" + file.string() + "').length"), "Error: Cannot load " + file.string());
+}
+
+// What a file says it holds when it is opened bounds nothing: another process may go on writing to it. Whether the
+// growth comes inside the read depends on the threads' timing, so the load is tried until it has.
+TEST_F(ScriptApiTest, AFileThatGrowsWhileItIsLoadedIsReadNoFurtherThanItsLimit)
+{
+    Install({.id = "a"});
+    Start({"a"});
+    const fs::path file = host.root.Path() / "growing.js";
+    const std::string text(kMaxScriptSize - (1 << 20), 'a');
+    bool grewInTime = false;
+    for (int attempt = 0; attempt < 50 && !grewInTime; ++attempt) {
+        WriteFile(file, text);
+        const int64_t before = BytesReadSoFar();
+        FileGrower grower(file, std::string(1 << 20, 'b'), int64_t{32} << 20);
+        const std::string answer = Ask("a", "player.load('" + file.string() + "').length");
+        const int64_t read = BytesReadSoFar() - before;
+        grower.Stop();
+
+        // Refused, or read whole before it grew; and a little more for what the test reads itself.
+        EXPECT_THAT(answer, testing::AnyOf("Error: Cannot load " + file.string(), std::to_string(text.size())));
+        EXPECT_LT(read, kMaxScriptSize + (4 << 20));
+        grewInTime = answer.starts_with("Error") && read > int64_t(text.size());
+    }
+    EXPECT_TRUE(grewInTime);
+}
+
 TEST_F(ScriptApiTest, HostEnvironmentComesInTheMoviesClasses)
 {
     const HarbexGradientStop stop{0.5, {1, 2, 3, 4}};

@@ -50,7 +50,9 @@ YOLEError YOLEPlayerLoadComponent(Opaque_YOLEPlayer* player, const char* folder)
 // Hands an `invoke` request to the script. The answer, a value in the same XML, lasts until the next such call.
 YOLEError YOLEPlayerCallExternalInterface(Opaque_YOLEPlayer* player, const char* request, const char** answer);
 
-// Streams carry the bytes of a URL to the player that asked for it, and last until that request returns.
+// Streams carry the bytes of a URL to the player that asked for it, and last until that request returns. A stream takes
+// at most 64 MiB, as the player reads no larger file itself: a write past that answers kYOLEInvalidParameter, and the
+// request fails.
 
 YOLEError YOLEStreamWrite(Opaque_YOLEStream* stream, const void* bytes, uint32_t count);
 YOLEError YOLEStreamClose(Opaque_YOLEStream* stream, uint32_t success);

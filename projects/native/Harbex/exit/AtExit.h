@@ -6,6 +6,6 @@ extern "C" {
 
 // The library finds it by name. Runs `work` once, as the calling thread ends. One piece of work is kept for the whole
 // process: a later call replaces it, from whichever thread, and then only the end of that later call's thread runs it.
-// NULL forgets it, which the library does when it is shut down and as it is unloaded. Any thread.
+// NULL forgets it, which the library does once it is no longer set up. Any thread.
 __attribute__((visibility("default"))) void HarbexRunAtThreadEnd(void (*work)());
 }

@@ -8,7 +8,8 @@ HARBEX_ENUM(HarbexEventScope){
     HarbexEventScope_Application = 1, // This application only.
 };
 
-// A sender may leave every text but the type NULL; listeners then find it empty.
+// A host that sends one may leave every text but the type NULL; listeners then find it empty. An extension's
+// dispatchEvent must also give the application id and the extension id.
 typedef struct HarbexEvent {
     const char* type;
     HarbexEventScope scope;

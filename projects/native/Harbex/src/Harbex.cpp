@@ -107,7 +107,8 @@ void ShutDownAtExitOfThisThread()
     s_exitHelper(ShutDownAtExit);
 }
 
-// Once the library is no longer set up, the end of the thread that set it up has nothing to shut down.
+// Once the library is no longer set up, the end of the thread that set it up has nothing to shut down. The host may
+// then unload the library, and that end would call into code that has gone.
 void NoShutDownAtExit()
 {
     if (s_exitHelper)
@@ -144,6 +145,16 @@ void MayUnload()
         dlclose(self);
 }
 
+// After a set-up that failed, and after a terminate. A shutdown that failed leaves the library set up: it stays loaded,
+// and shuts down at the exit.
+void LeaveIfNoLongerSetUp()
+{
+    if (gHarbexInstance)
+        return;
+    NoShutDownAtExit();
+    MayUnload();
+}
+
 // Set as the library's static objects go. At the process's exit they go before the library's unload functions run;
 // when a host unloads the library, those run first.
 bool s_staticObjectsAreGone = false;
@@ -151,13 +162,12 @@ struct StaticObjects {
     ~StaticObjects() { s_staticObjectsAreGone = true; }
 } s_staticObjects;
 
-// The library is not set up when it is unloaded, but the run loop and the exit helper still hold its code. At the exit
-// there is nothing to take back.
+// The library is not set up when it is unloaded, but the run loop still holds its code. At the exit there is nothing
+// to take back.
 [[gnu::destructor]] void LeaveAtUnload()
 {
     if (s_staticObjectsAreGone)
         return;
-    NoShutDownAtExit();
     platform::DetachFromRunLoop();
     kzfoundation::thread::TLS::ForgetThreads();
 }
@@ -203,8 +213,7 @@ HarbexErrorCode HarbexSetup(const HarbexHostData* hostData, const HarbexSkinInfo
     });
     if (result != HarbexErrorCode_success) {
         Quietly(ShutDown);
-        NoShutDownAtExit();
-        MayUnload();
+        LeaveIfNoLongerSetUp();
     } else
         SayIfTheExitHelperIsMissing();
     return result;
@@ -217,9 +226,7 @@ HarbexErrorCode HarbexTerminate()
         ShutDown();
         return HarbexErrorCode_success;
     });
-    if (!gHarbexInstance)
-        NoShutDownAtExit();
-    MayUnload();
+    LeaveIfNoLongerSetUp();
     return LogResult(kInfo, "Return value for HarbexTerminate: %s", result);
 }
 

@@ -176,6 +176,11 @@ TEST_F(HtmlEndpoint, RefusesShortEventsAndUnknownSurfaces)
     m_host.Listen("t");
     EXPECT_THROW(m_link.Call(Server::dispatchEvent, {"t", "APPLICATION", "app"}), platform::LinkError);
     EXPECT_FALSE(m_link.Call(Server::dispatchEvent, {"t", "NOWHERE", "app", "a"}));
+    // Unlike the host, a page must name an application and an extension; only the data may be left out.
+    EXPECT_FALSE(m_link.Call(Server::dispatchEvent, {"t", "APPLICATION", "", "a"}));
+    EXPECT_FALSE(m_link.Call(Server::dispatchEvent, {"t", "APPLICATION", "app", ""}));
+    EXPECT_THAT(m_host.Errors(),
+                testing::IsSupersetOf({HasSubstr("appID not specified"), HasSubstr("extensionID not specified")}));
     EXPECT_TRUE(m_link.Call(Server::dispatchEvent, {"t", "APPLICATION", "app", "a"}));
     test::RunPending();
     EXPECT_THAT(m_host.events, ElementsAre(testing::Field(&test::TestHost::Event::data, "")));

@@ -5,6 +5,7 @@
 #include "thread/KZMutex.h"
 
 #include <ctime>
+#include <utility>
 
 namespace vora {
 namespace {
@@ -36,27 +37,41 @@ public:
             if (!m_file)
                 m_file = Open();
             m_file->LogV(level, format, arguments);
-        } catch (const IKZException&) {
+        } catch (const IKZException& error) {
             // A log that cannot be written must not fail the work it describes. The next line tries again.
+            if (!std::exchange(m_saidItCannotBeWritten, true))
+                SayItCannotBeWritten(error);
         }
     }
 
 private:
+    IKZString* Path() const { return IKZFile::Join(GetLogFolder(), IKZString::Format("vora4-%@.log", m_appName)); }
+
     IKZLog* Open() const
     {
-        IKZString* folder = GetLogFolder();
-        IKZFile::MakeDirectories(folder);
-        IKZLog* file = IKZLog::Create(IKZFile::Join(folder, IKZString::Format("vora4-%@.log", m_appName)), false);
+        IKZFile::MakeDirectories(GetLogFolder());
+        IKZLog* file = IKZLog::Create(Path(), false);
         file->SetLevel(kAll);
         file->Log(kInfo, "Harbex version : %d.%d.%d.%d", kMajorVersion, kMinorVersion, kMicroVersion, kBuildNumber);
         file->Log(kInfo, "LogLevel : %d", GetLevel());
         return file;
     }
 
+    // Once a process, on standard error, where nobody would otherwise learn that its lines are lost.
+    void SayItCannotBeWritten(const IKZException& error) const
+    {
+        try {
+            IKZLog::DefaultLog()->Log(kError, "Harbex cannot write its log %@, and loses its lines until it can: %@",
+                                      Path(), error.GetMessage());
+        } catch (const IKZException&) {
+        }
+    }
+
     std::string m_appName;
     std::atomic<Level> m_level = kError;
     KZRecursiveMutex m_mutex;
     KZRef<IKZLog> m_file;
+    bool m_saidItCannotBeWritten = false;
 };
 
 } // namespace
