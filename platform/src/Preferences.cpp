@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -146,6 +148,50 @@ std::string XmlWith(plist_t root, plist_t added)
     return xml.insert(at, entries, begin + kOpen.size(), end - begin - kOpen.size());
 }
 
+// When the folder last changed. Each write of a file there changes it twice: it makes a temporary beside the file and
+// puts it in the file's place.
+timespec ChangeOf(const fs::path& folder)
+{
+    struct stat status {};
+    stat(folder.c_str(), &status);
+    return status.st_mtim;
+}
+
+// Keeps the writers of all processes apart for as long as the result lives, so that none loses another's key. A writer
+// waits for as long as the ones before it are seen to get on, so that writers of the largest file, however many, all
+// have their turn; one that was stopped while it held the lock changes nothing, and holds the others up for no longer
+// than the patience. Null when the lock could not be had, and then nothing may be written.
+Owned<DIR, closedir> LockFolderOf(const fs::path& file)
+{
+    using Clock = std::chrono::steady_clock;
+    using kzfoundation::util::LogWarn;
+    const fs::path folder = file.parent_path();
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    Owned<DIR, closedir> handle(opendir(folder.c_str()));
+    if (!handle)
+        return nullptr;
+    timespec change = ChangeOf(folder);
+    Clock::time_point changedAt = Clock::now();
+    while (flock(dirfd(handle.get()), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) {
+            LogWarn("Preferences file %s is not written: its folder cannot be locked (%s)", file.c_str(),
+                    g_strerror(errno));
+            return nullptr;
+        }
+        if (const timespec now = ChangeOf(folder); now.tv_sec != change.tv_sec || now.tv_nsec != change.tv_nsec) {
+            change = now;
+            changedAt = Clock::now();
+        } else if (Clock::now() - changedAt > kPreferencesLockPatience) {
+            LogWarn("Preferences file %s is not written: the writer before it has not got on for %d seconds",
+                    file.c_str(), int(kPreferencesLockPatience.count()));
+            return nullptr;
+        }
+        g_usleep(2000);
+    }
+    return handle;
+}
+
 // What the next read would refuse is not written, and mostly not even made. An entry takes at least its key and value.
 bool Save(plist_t root, const std::string& key, const std::string& value, const fs::path& file)
 {
@@ -157,18 +203,6 @@ bool Save(plist_t root, const std::string& key, const std::string& value, const 
     const std::string xml = XmlWith(root, added.get());
     return !xml.empty() && xml.size() <= kMaxPreferencesSize &&
            g_file_set_contents(file.c_str(), xml.data(), gssize(xml.size()), nullptr);
-}
-
-// Keeps the writers of all processes apart for as long as the result lives, so that none loses another's key.
-Owned<DIR, closedir> LockFolder(const fs::path& folder)
-{
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    Owned<DIR, closedir> handle(opendir(folder.c_str()));
-    // A writer that was stopped while it held the lock must not hang this one.
-    for (int attempts = 1000; handle && attempts > 0 && flock(dirfd(handle.get()), LOCK_EX | LOCK_NB) != 0; --attempts)
-        g_usleep(2000);
-    return handle;
 }
 
 template <class T>
@@ -307,7 +341,9 @@ bool WritePreference(const std::string& domain, const std::string& key, const st
 {
     const CLocaleScope locale;
     const fs::path file = FileOf(domain, PreferenceScope::User);
-    const auto lock = LockFolder(file.parent_path());
+    const auto lock = LockFolderOf(file);
+    if (!lock)
+        return false;
     Plist root = Load(file);
     if (!root)
         return false;
