@@ -6,6 +6,7 @@
 #include "base/FreeWith.h"
 #include "platform/Descriptor.h"
 #include "system/Folders.h"
+#include "system/Posix.h"
 #include "util/IKZLog.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ using kzfoundation::base::CLocaleScope;
 using Type = PreferenceValue::Type;
 
 using kzfoundation::base::Owned;
+using kzfoundation::system::posix::Uninterrupted;
 using Plist = Owned<void, plist_free>;
 
 fs::path FileOf(const std::string& domain, PreferenceScope scope)
@@ -192,6 +194,61 @@ Owned<DIR, closedir> LockFolderOf(const fs::path& file)
     return handle;
 }
 
+// A temporary of the file `name`, as a write makes one beside it: a dot, the file's name, and a dot and six letters or
+// digits. The first dot keeps it apart from a copy that a person makes, such as "name.backup".
+bool IsTemporaryOf(std::string_view entry, std::string_view name)
+{
+    return entry.size() == name.size() + 8 && entry.starts_with('.') && entry.substr(1).starts_with(name) &&
+           entry[name.size() + 1] == '.' &&
+           std::all_of(entry.end() - 6, entry.end(), [](char letter) { return g_ascii_isalnum(letter); });
+}
+
+// Only a writer that holds the folder's lock makes a temporary of a file there, and it puts it in the file's place or
+// removes it before it lets go. So what the holder of the lock finds was left by a writer that was killed midway. A
+// temporary's name holds the whole name of its file, which a writer of another file of the folder never makes.
+void RemoveLeftovers(DIR* folder, const fs::path& file)
+{
+    const std::string name = file.filename();
+    rewinddir(folder);
+    while (const dirent* entry = readdir(folder)) {
+        struct stat status {};
+        if (IsTemporaryOf(entry->d_name, name) &&
+            fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+            unlinkat(dirfd(folder), entry->d_name, 0);
+    }
+}
+
+bool WriteAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = Uninterrupted([&] { return write(descriptor, bytes.data(), bytes.size()); });
+        if (count <= 0)
+            return false;
+        bytes.remove_prefix(size_t(count));
+    }
+    return true;
+}
+
+// Puts `bytes` in the place of `file` in one step, so that neither a reader nor a writer killed midway ever leaves it
+// part-written. The file keeps its mode; a new one has the mode that the process gives new files. The temporary is
+// made no more open than that, as others may open it before it is whole.
+bool Replace(const fs::path& file, std::string_view bytes)
+{
+    struct stat status {};
+    const bool exists = stat(file.c_str(), &status) == 0;
+    const mode_t mode = exists ? status.st_mode & ALLPERMS : 0666;
+    std::string temporary = file.parent_path() / ("." + file.filename().string() + ".XXXXXX");
+    const Descriptor descriptor(g_mkstemp_full(temporary.data(), O_WRONLY | O_CLOEXEC, int(mode)));
+    if (!descriptor)
+        return false;
+    if ((exists && fchmod(descriptor.Get(), mode) != 0) || !WriteAll(descriptor.Get(), bytes) ||
+        fdatasync(descriptor.Get()) != 0 || rename(temporary.c_str(), file.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 // What the next read would refuse is not written, and mostly not even made. An entry takes at least its key and value.
 bool Save(plist_t root, const std::string& key, const std::string& value, const fs::path& file)
 {
@@ -201,8 +258,7 @@ bool Save(plist_t root, const std::string& key, const std::string& value, const 
     const Plist added(plist_new_dict());
     plist_dict_set_item(added.get(), key.c_str(), plist_new_string(value.c_str()));
     const std::string xml = XmlWith(root, added.get());
-    return !xml.empty() && xml.size() <= kMaxPreferencesSize &&
-           g_file_set_contents(file.c_str(), xml.data(), gssize(xml.size()), nullptr);
+    return !xml.empty() && xml.size() <= kMaxPreferencesSize && Replace(file, xml);
 }
 
 template <class T>
@@ -344,6 +400,7 @@ bool WritePreference(const std::string& domain, const std::string& key, const st
     const auto lock = LockFolderOf(file);
     if (!lock)
         return false;
+    RemoveLeftovers(lock.get(), file);
     Plist root = Load(file);
     if (!root)
         return false;

@@ -41,8 +41,9 @@ std::optional<PreferenceValue> ReadPreference(const std::string& domain, const s
 // long that takes, and is refused once that one has done nothing for this long, as one that was stopped midway would.
 inline constexpr std::chrono::seconds kPreferencesLockPatience{20};
 
-// Stores a string in the user's scope and keeps the domain's other keys. False when it could not be stored, or its turn
-// did not come within the patience; the reason is logged. A damaged file is left as it is, for its owner to repair.
+// Stores a string in the user's scope and keeps the domain's other keys and the file's mode. False when it could not be
+// stored, as when its turn did not come within the patience, which is logged. A damaged file is left as it is, for its
+// owner to repair.
 bool WritePreference(const std::string& domain, const std::string& key, const std::string& value);
 
 } // namespace platform
