@@ -6,10 +6,12 @@
 #include "base/FreeWith.h"
 #include "platform/Descriptor.h"
 #include "system/Folders.h"
+#include "system/Posix.h"
 #include "util/IKZLog.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -34,6 +37,7 @@ using kzfoundation::base::CLocaleScope;
 using Type = PreferenceValue::Type;
 
 using kzfoundation::base::Owned;
+using kzfoundation::system::posix::Uninterrupted;
 using Plist = Owned<void, plist_free>;
 
 fs::path FileOf(const std::string& domain, PreferenceScope scope)
@@ -146,6 +150,105 @@ std::string XmlWith(plist_t root, plist_t added)
     return xml.insert(at, entries, begin + kOpen.size(), end - begin - kOpen.size());
 }
 
+// When the folder last changed. Each write of a file there changes it twice: it makes a temporary beside the file and
+// puts it in the file's place.
+timespec ChangeOf(const fs::path& folder)
+{
+    struct stat status {};
+    stat(folder.c_str(), &status);
+    return status.st_mtim;
+}
+
+// Keeps the writers of all processes apart for as long as the result lives, so that none loses another's key. A writer
+// waits for as long as the ones before it are seen to get on, so that writers of the largest file, however many, all
+// have their turn; one that was stopped while it held the lock changes nothing, and holds the others up for no longer
+// than the patience. Null when the lock could not be had, and then nothing may be written.
+Owned<DIR, closedir> LockFolderOf(const fs::path& file)
+{
+    using Clock = std::chrono::steady_clock;
+    using kzfoundation::util::LogWarn;
+    const fs::path folder = file.parent_path();
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    Owned<DIR, closedir> handle(opendir(folder.c_str()));
+    if (!handle)
+        return nullptr;
+    timespec change = ChangeOf(folder);
+    Clock::time_point changedAt = Clock::now();
+    while (flock(dirfd(handle.get()), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) {
+            LogWarn("Preferences file %s is not written: its folder cannot be locked (%s)", file.c_str(),
+                    g_strerror(errno));
+            return nullptr;
+        }
+        if (const timespec now = ChangeOf(folder); now.tv_sec != change.tv_sec || now.tv_nsec != change.tv_nsec) {
+            change = now;
+            changedAt = Clock::now();
+        } else if (Clock::now() - changedAt > kPreferencesLockPatience) {
+            LogWarn("Preferences file %s is not written: the writer before it has not got on for %d seconds",
+                    file.c_str(), int(kPreferencesLockPatience.count()));
+            return nullptr;
+        }
+        g_usleep(2000);
+    }
+    return handle;
+}
+
+// A temporary of the file `name`, as a write makes one beside it: a dot, the file's name, and a dot and six letters or
+// digits. The first dot keeps it apart from a copy that a person makes, such as "name.backup".
+bool IsTemporaryOf(std::string_view entry, std::string_view name)
+{
+    return entry.size() == name.size() + 8 && entry.starts_with('.') && entry.substr(1).starts_with(name) &&
+           entry[name.size() + 1] == '.' &&
+           std::all_of(entry.end() - 6, entry.end(), [](char letter) { return g_ascii_isalnum(letter); });
+}
+
+// Only a writer that holds the folder's lock makes a temporary of a file there, and it puts it in the file's place or
+// removes it before it lets go. So what the holder of the lock finds was left by a writer that was killed midway. A
+// temporary's name holds the whole name of its file, which a writer of another file of the folder never makes.
+void RemoveLeftovers(DIR* folder, const fs::path& file)
+{
+    const std::string name = file.filename();
+    rewinddir(folder);
+    while (const dirent* entry = readdir(folder)) {
+        struct stat status {};
+        if (IsTemporaryOf(entry->d_name, name) &&
+            fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+            unlinkat(dirfd(folder), entry->d_name, 0);
+    }
+}
+
+bool WriteAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = Uninterrupted([&] { return write(descriptor, bytes.data(), bytes.size()); });
+        if (count <= 0)
+            return false;
+        bytes.remove_prefix(size_t(count));
+    }
+    return true;
+}
+
+// Puts `bytes` in the place of `file` in one step, so that neither a reader nor a writer killed midway ever leaves it
+// part-written. The file keeps its mode; a new one has the mode that the process gives new files. The temporary is
+// made no more open than that, as others may open it before it is whole.
+bool Replace(const fs::path& file, std::string_view bytes)
+{
+    struct stat status {};
+    const bool exists = stat(file.c_str(), &status) == 0;
+    const mode_t mode = exists ? status.st_mode & ALLPERMS : 0666;
+    std::string temporary = file.parent_path() / ("." + file.filename().string() + ".XXXXXX");
+    const Descriptor descriptor(g_mkstemp_full(temporary.data(), O_WRONLY | O_CLOEXEC, int(mode)));
+    if (!descriptor)
+        return false;
+    if ((exists && fchmod(descriptor.Get(), mode) != 0) || !WriteAll(descriptor.Get(), bytes) ||
+        fdatasync(descriptor.Get()) != 0 || rename(temporary.c_str(), file.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 // What the next read would refuse is not written, and mostly not even made. An entry takes at least its key and value.
 bool Save(plist_t root, const std::string& key, const std::string& value, const fs::path& file)
 {
@@ -155,20 +258,7 @@ bool Save(plist_t root, const std::string& key, const std::string& value, const 
     const Plist added(plist_new_dict());
     plist_dict_set_item(added.get(), key.c_str(), plist_new_string(value.c_str()));
     const std::string xml = XmlWith(root, added.get());
-    return !xml.empty() && xml.size() <= kMaxPreferencesSize &&
-           g_file_set_contents(file.c_str(), xml.data(), gssize(xml.size()), nullptr);
-}
-
-// Keeps the writers of all processes apart for as long as the result lives, so that none loses another's key.
-Owned<DIR, closedir> LockFolder(const fs::path& folder)
-{
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    Owned<DIR, closedir> handle(opendir(folder.c_str()));
-    // A writer that was stopped while it held the lock must not hang this one.
-    for (int attempts = 1000; handle && attempts > 0 && flock(dirfd(handle.get()), LOCK_EX | LOCK_NB) != 0; --attempts)
-        g_usleep(2000);
-    return handle;
+    return !xml.empty() && xml.size() <= kMaxPreferencesSize && Replace(file, xml);
 }
 
 template <class T>
@@ -307,7 +397,10 @@ bool WritePreference(const std::string& domain, const std::string& key, const st
 {
     const CLocaleScope locale;
     const fs::path file = FileOf(domain, PreferenceScope::User);
-    const auto lock = LockFolder(file.parent_path());
+    const auto lock = LockFolderOf(file);
+    if (!lock)
+        return false;
+    RemoveLeftovers(lock.get(), file);
     Plist root = Load(file);
     if (!root)
         return false;

@@ -293,14 +293,17 @@ TEST(PlatformPreferences, AFileOfAnyTextReadsAndTakesAWriteWithinAFewSeconds)
         {"a key held 100,000 times", BinaryListWithAKeyHeldOften(100'000, 100'000), "key", "key", "", "value"},
     };
     for (const auto& [name, bytes, written, key, before, after] : files) {
+        SCOPED_TRACE(name);
         WriteFile(UserPreferences(root, "domain"), bytes);
-        InChildProcess([&] {
-            // Long enough for a sanitizer's build, and well short of the minutes that a quadratic reader takes.
-            alarm(kPatience.count());
-            EXPECT_TRUE(Read(key) == before) << name;
-            EXPECT_TRUE(WritePreference("domain", written, "value")) << name;
-            EXPECT_TRUE(Read(key) == after) << name;
-        });
+        // A loaded build with the thread sanitizer takes up to 80 seconds for a case, and one with a quadratic reader
+        // many times this.
+        InChildProcess(
+            [&] {
+                EXPECT_TRUE(Read(key) == before);
+                EXPECT_TRUE(WritePreference("domain", written, "value"));
+                EXPECT_TRUE(Read(key) == after);
+            },
+            3 * kPatience);
     }
 }
 

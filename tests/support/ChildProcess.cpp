@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <grp.h>
 #include <pwd.h>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace test {
@@ -50,7 +52,30 @@ std::string Ending(int status)
                                : "exit code " + std::to_string(WEXITSTATUS(status));
 }
 
-void InChild(const std::function<void()>& become, const std::function<void()>& work)
+// The child's status once it has ended, or nothing when it was still at it after `limit` and has been killed.
+std::optional<int> WaitFor(pid_t child, std::optional<std::chrono::seconds> limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit.value_or(std::chrono::seconds::zero());
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(child, &status, limit ? WNOHANG : 0);
+        if (ended == child)
+            return status;
+        if (ended == -1 && errno != EINTR)
+            throw std::runtime_error("cannot wait for the child");
+        if (ended == 0 && std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
+            }
+            return std::nullopt;
+        }
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void InChild(const std::function<void()>& become, const std::function<void()>& work,
+             std::optional<std::chrono::seconds> limit = std::nullopt)
 {
     std::fflush(nullptr);
     const pid_t child = fork();
@@ -67,17 +92,18 @@ void InChild(const std::function<void()>& become, const std::function<void()>& w
         std::fflush(nullptr);
         _exit(code);
     }
-    int status = 0;
-    while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
-    }
-    EXPECT_EQ(Ending(status), "exit code 0");
+    const std::optional<int> status = WaitFor(child, limit);
+    if (!status)
+        ADD_FAILURE() << "The child ran out of its " << limit->count() << " seconds";
+    else
+        EXPECT_EQ(Ending(*status), "exit code 0");
 }
 
 } // namespace
 
-void InChildProcess(const std::function<void()>& work)
+void InChildProcess(const std::function<void()>& work, std::optional<std::chrono::seconds> limit)
 {
-    InChild([] {}, work);
+    InChild([] {}, work, limit);
 }
 
 void AsOrdinaryUser(const fs::path& reachable, const std::function<void()>& work)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -36,8 +37,13 @@ inline constexpr size_t kMaxPreferencesSize = size_t{8} << 20;
 // can be read safely counts as damaged, and is reported once in the log.
 std::optional<PreferenceValue> ReadPreference(const std::string& domain, const std::string& key, PreferenceScope scope);
 
-// Stores a string in the user's scope and keeps the domain's other keys. False when it could not be stored. A damaged
-// file is left as it is, for its owner to repair.
+// Writes of all processes take turns. A write waits for its turn for as long as the writer before it gets on, however
+// long that takes, and is refused once that one has done nothing for this long, as one that was stopped midway would.
+inline constexpr std::chrono::seconds kPreferencesLockPatience{20};
+
+// Stores a string in the user's scope and keeps the domain's other keys and the file's mode. False when it could not be
+// stored, as when its turn did not come within the patience, which is logged. A damaged file is left as it is, for its
+// owner to repair.
 bool WritePreference(const std::string& domain, const std::string& key, const std::string& value);
 
 } // namespace platform
