@@ -168,6 +168,7 @@ const Hostility kHostilities[] = {
     {"head_back", Hostility::kWarned, Numbers{1}, "ends before where it was read to", 1},
     {"overfull", Hostility::kWarned, Numbers{}, "holds more than it can"},
     {"no_descriptor", Hostility::kTriedThrice, Numbers{}, nullptr},
+    {"several_descriptors", Hostility::kTriedThrice, Numbers{}, nullptr},
     {"overwrite", Hostility::kReadAWhile, std::nullopt, "is overwritten faster than it can be read"},
 };
 
