@@ -52,20 +52,19 @@ protected:
         return peer;
     }
 
-    // Pings the sound peer, and answers how long its pong took to come back, or nothing when it did not within the
-    // limit. Every pong so far has to have come in the order of the pings.
-    std::optional<std::chrono::steady_clock::duration> PingSoundPeer(std::chrono::milliseconds limit = 5s)
+    // Pings the sound peer, and answers whether its pong came back within the limit: a second, however the others
+    // behave, once each has the other's ring. Every pong so far has to have come in the order of the pings.
+    bool PingSoundPeer(std::chrono::milliseconds limit = 1s)
     {
         m_pings.push_back(std::to_string(m_pings.size()));
         const EventData_ event{.type = "ping", .appId = "self", .data = m_pings.back().c_str()};
         Status_ status{};
-        const auto start = std::chrono::steady_clock::now();
         DispatchEvent("test", &event, &status);
         EXPECT_EQ(status.code, 0);
         if (!WaitUntil([&] { return From("sound").size() >= m_pings.size(); }, limit))
-            return std::nullopt;
+            return false;
         EXPECT_EQ(From("sound"), m_pings);
-        return std::chrono::steady_clock::now() - start;
+        return true;
     }
 
     // The texts of the events from one sender.
@@ -170,6 +169,7 @@ const Hostility kHostilities[] = {
     {"no_descriptor", Hostility::kTriedThrice, Numbers{}, nullptr},
     {"several_descriptors", Hostility::kTriedThrice, Numbers{}, nullptr},
     {"overwrite", Hostility::kReadAWhile, std::nullopt, "is overwritten faster than it can be read"},
+    {"early", Hostility::kReadAWhile, Numbers{}, "is overwritten faster than it can be read"},
 };
 
 void PrintTo(const Hostility& hostility, std::ostream* stream)
@@ -193,7 +193,7 @@ TEST_P(HostileRing, CostsNoOtherSenderAnythingAndIsHeardOnlyForWhatItWroteWhole)
     Register();
     const auto sound = StartSoundPeer();
     // Each has mapped the other's ring once the first pong is back.
-    ASSERT_TRUE(PingSoundPeer());
+    ASSERT_TRUE(PingSoundPeer(kPatience));
     const int descriptors = CountEntries("/proc/self/fd");
 
     const auto hostile = StartHostile(Kind());
@@ -252,14 +252,14 @@ TEST_P(HostileRing, CostsNoOtherSenderAnythingAndIsHeardOnlyForWhatItWroteWhole)
     if (hostility.heard) {
         EXPECT_EQ(heard, *hostility.heard);
     }
-    // One that overwrites may be left alone once it does so faster than it can be read.
+    // One that writes on and on may be left alone once it does so faster than it can be read.
     if (!hostility.warning) {
         EXPECT_THAT(warnings, testing::IsEmpty());
-    } else if (hostility.heard) {
-        EXPECT_THAT(warnings, testing::ElementsAre(testing::HasSubstr(hostility.warning)));
-    } else {
+    } else if (hostility.until == Hostility::kReadAWhile) {
         EXPECT_LE(warnings.size(), 1u);
         EXPECT_THAT(warnings, testing::Each(testing::HasSubstr(hostility.warning)));
+    } else {
+        EXPECT_THAT(warnings, testing::ElementsAre(testing::HasSubstr(hostility.warning)));
     }
 }
 

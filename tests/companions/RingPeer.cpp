@@ -256,12 +256,20 @@ Behaviour Prepare(const std::string& kind)
             }
         };
     } else if (kind == "early") {
+        // A thousand at a time, moved past before they are overwritten, as the bus does with one.
         behaviour.write = [log](const std::atomic<bool>& stop, const std::function<void()>& wrote) {
-            for (uint64_t number = 1; !stop; ++number) {
-                log->Append(
-                    number, 0, [](char*) {}, 1);
-                if (number % 4096 == 0)
-                    wrote();
+            constexpr uint64_t kSize = ring::RecordSize(0), kBytes = 1000 * kSize;
+            for (uint64_t number = 1; !stop;) {
+                const uint64_t end = log->m_head + kBytes, overwritten = end - std::min(end, ring::kDataSize);
+                log->m_tail = std::max(log->m_tail, (overwritten + kSize - 1) / kSize * kSize);
+                log->View().SetTail(log->m_tail);
+                std::atomic_thread_fence(std::memory_order_seq_cst);
+                while (log->m_head < end)
+                    log->Put(number++, "", 1);
+                log->View().SetHead(log->m_head);
+                if (end / ring::kDataSize != (end - kBytes) / ring::kDataSize)
+                    ++log->m_laps;
+                wrote();
             }
         };
     } else if (kind == "stops") {
