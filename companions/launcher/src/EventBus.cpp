@@ -357,21 +357,25 @@ void EventBus::TakeRing(HandOver& handOver)
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
     msghdr message{.msg_iov = &bytes, .msg_iovlen = 1, .msg_control = control, .msg_controllen = sizeof control};
     const ssize_t count = recvmsg(handOver.socket.Get(), &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-    Descriptor ring;
+    // Each descriptor that came is this process's to close, however many there are; a hello brings exactly one.
+    std::vector<Descriptor> received;
     for (cmsghdr* each = CMSG_FIRSTHDR(&message); count >= 0 && each; each = CMSG_NXTHDR(&message, each)) {
-        if (each->cmsg_level == SOL_SOCKET && each->cmsg_type == SCM_RIGHTS &&
-            each->cmsg_len == CMSG_LEN(sizeof(int))) {
+        if (each->cmsg_level != SOL_SOCKET || each->cmsg_type != SCM_RIGHTS)
+            continue;
+        for (size_t at = 0; CMSG_LEN(at + sizeof(int)) <= each->cmsg_len; at += sizeof(int)) {
             int descriptor;
-            std::memcpy(&descriptor, CMSG_DATA(each), sizeof descriptor);
-            ring = Descriptor(descriptor);
+            std::memcpy(&descriptor, CMSG_DATA(each) + at, sizeof descriptor);
+            received.emplace_back(descriptor);
         }
     }
-    if (count != sizeof hello || hello.magic != ring::kMagic || hello.version != ring::kVersion || !ring) {
+    if (count != sizeof hello || hello.magic != ring::kMagic || hello.version != ring::kVersion ||
+        received.size() != 1) {
         Retry(handOver.name, handOver.delay);
         return;
     }
     try {
-        m_feeds.emplace_back(handOver.name, std::move(handOver.socket), ring::Reader::Adopt(ring.Get()), m_since);
+        m_feeds.emplace_back(handOver.name, std::move(handOver.socket), ring::Reader::Adopt(received[0].Get()),
+                             m_since);
     } catch (const std::exception& error) {
         // Tried again only once the folder shows the name anew.
         Warn("Ignored the events of " + Sender(handOver.name) + ", since " + error.what());

@@ -178,6 +178,7 @@ Reader::Step Reader::Next()
     // A writer overtakes a reader during one copy only when it writes a whole ring meanwhile; one that keeps doing so
     // is not writing events.
     constexpr int kMostOvertaken = 64;
+    size_t passedOver = 0;
     for (int overtaken = 0; overtaken < kMostOvertaken;) {
         const uint64_t head = m_mapping.Head(), tail = m_mapping.Tail();
         if (head < m_next || tail > head || head - tail > m_mapping.DataSize())
@@ -216,6 +217,8 @@ Reader::Step Reader::Next()
         m_hasSkipped = false;
         if (isOurs)
             return {Step::kEvent, std::move(message), missed};
+        if ((passedOver += RecordSize(record.length)) >= kMostPassedOver)
+            return {Step::kPaused};
     }
     return Broken("its log of events is overwritten faster than it can be read");
 }

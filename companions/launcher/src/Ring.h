@@ -114,13 +114,19 @@ private:
 class Reader {
 public:
     struct Step {
-        enum Kind { kCaughtUp, kEvent, kBroken } kind;
+        // A reader that has paused has passed over as many bytes of records as it reads at once, none of them its
+        // own to hear, and goes on from there at the next call.
+        enum Kind { kCaughtUp, kEvent, kBroken, kPaused } kind;
         Message message;
         // The events lost, overwritten before they were read, just before this one.
         uint64_t missed = 0;
         // What was wrong, for a broken ring.
         std::string why;
     };
+
+    // The most bytes of records that one call passes over, so that a ring full of events that this host is not to
+    // hear, however fast they come, keeps the other rings waiting no longer than one that it is to hear.
+    static constexpr size_t kMostPassedOver = 4 << 20;
 
     // Reads the ring from its beginning on, or from `from`, but only the events sent at `since` or later.
     Reader(const Mapping& mapping, uint64_t since, std::optional<uint64_t> from = std::nullopt);

@@ -1,0 +1,269 @@
+#include "RingPeer.h"
+#include "launcher/Launcher.h"
+#include "support/Process.h"
+#include "support/TestRoot.h"
+#include "support/Wait.h"
+
+#include <gmock/gmock.h>
+#include <map>
+#include <mutex>
+
+namespace {
+
+using namespace test;
+using namespace std::chrono_literals;
+using Texts = std::vector<std::string>;
+using Numbers = std::vector<uint64_t>;
+
+// Whatever came to this host, in the order it came: an event, or what the bus said of those it could not give.
+struct Arrival {
+    std::string from;
+    // The number of an event from the hostile peer whose data is whole, the count lost of a warning.
+    std::optional<uint64_t> number;
+    std::string text;
+    bool isWarning = false;
+};
+
+// A host beside a sound peer, which answers each of its pings, and processes that hand over rings that lie.
+class HostileRingTest : public testing::Test {
+protected:
+    ~HostileRingTest() override { Terminate2(); }
+
+    void Register()
+    {
+        Status_ status{};
+        RegisterForEvents("test", OnEvent, this, &status);
+        ASSERT_EQ(status.code, 0);
+    }
+
+    fs::path SocketFolder() const { return m_root.Home() / "Library/Caches/Orvel/QEXServiceManager4/events"; }
+
+    static std::unique_ptr<Process> StartSoundPeer()
+    {
+        auto peer = std::make_unique<Process>(Arguments{LAUNCHER_PEER, "sound"});
+        EXPECT_TRUE(peer->WaitForOutput("status 0"));
+        return peer;
+    }
+
+    std::unique_ptr<Process> StartHostile(const std::string& kind, int sockets = 1) const
+    {
+        auto peer = std::make_unique<Process>(Arguments{RING_PEER, SocketFolder(), kind, std::to_string(sockets)});
+        EXPECT_TRUE(peer->WaitForOutput("listening"));
+        return peer;
+    }
+
+    // Pings the sound peer, and answers whether its pong came back within the limit: a second, however the others
+    // behave, once each has the other's ring. Every pong so far has to have come in the order of the pings.
+    bool PingSoundPeer(std::chrono::milliseconds limit = 1s)
+    {
+        m_pings.push_back(std::to_string(m_pings.size()));
+        const EventData_ event{.type = "ping", .appId = "self", .data = m_pings.back().c_str()};
+        Status_ status{};
+        DispatchEvent("test", &event, &status);
+        EXPECT_EQ(status.code, 0);
+        if (!WaitUntil([&] { return From("sound").size() >= m_pings.size(); }, limit))
+            return false;
+        EXPECT_EQ(From("sound"), m_pings);
+        return true;
+    }
+
+    // The texts of the events from one sender.
+    Texts From(const std::string& sender)
+    {
+        Texts texts;
+        const std::lock_guard lock(m_mutex);
+        for (const Arrival& arrival : m_arrivals) {
+            if (!arrival.isWarning && arrival.from == sender)
+                texts.push_back(arrival.text);
+        }
+        return texts;
+    }
+
+    // What came from the peer, or was said of it.
+    std::vector<Arrival> About(const Process& peer)
+    {
+        const std::string name = "the process " + std::to_string(peer.Id()) + "-";
+        std::vector<Arrival> about;
+        const std::lock_guard lock(m_mutex);
+        for (const Arrival& arrival : m_arrivals) {
+            if (arrival.isWarning ? arrival.text.find(name) != std::string::npos : arrival.from == "hostile")
+                about.push_back(arrival);
+        }
+        return about;
+    }
+
+    // The warnings of the bus about other processes than these.
+    Texts WarningsAboutOthersThan(const std::vector<const Process*>& peers)
+    {
+        Texts warnings;
+        const std::lock_guard lock(m_mutex);
+        for (const Arrival& arrival : m_arrivals) {
+            if (arrival.isWarning && std::ranges::none_of(peers, [&](const Process* peer) {
+                    return arrival.text.find("the process " + std::to_string(peer->Id()) + "-") != std::string::npos;
+                }))
+                warnings.push_back(arrival.text);
+        }
+        return warnings;
+    }
+
+    TestRoot m_root;
+    Texts m_pings;
+
+private:
+    static void OnEvent(void* context, EventData_* event)
+    {
+        auto* self = static_cast<HostileRingTest*>(context);
+        Arrival arrival{event->appId};
+        if (event->failed) {
+            arrival = {"", uint64_t(event->statusCode), event->statusMessage, true};
+        } else if (arrival.from == "hostile") {
+            // Kept short, for a peer that writes rings of them.
+            arrival.number = ring_peer::NumberOf(event->data);
+            arrival.text = std::string(event->data).substr(0, 40);
+        } else {
+            arrival.text = event->data;
+        }
+        FreeEventData(event);
+        const std::lock_guard lock(self->m_mutex);
+        self->m_arrivals.push_back(std::move(arrival));
+    }
+
+    std::mutex m_mutex;
+    std::vector<Arrival> m_arrivals;
+};
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+struct Hostility {
+    const char* kind;
+    // Until what it has done its worst: the bus has warned of it, it has been tried three times, or it has written
+    // round its ring ten times.
+    enum Until { kWarned, kTriedThrice, kReadAWhile } until;
+    // Its events that are heard, by number; none for one that overwrites them, which is heard in order, with each gap
+    // told.
+    std::optional<Numbers> heard;
+    // What the one warning about it says, other than how many it overwrote; none when the bus has nothing to say.
+    const char* warning;
+    // After how many of its events the peer is told to turn, as some kinds do once they have been read.
+    std::optional<size_t> turnsAfter = std::nullopt;
+};
+
+const Hostility kHostilities[] = {
+    {"unsealed", Hostility::kWarned, Numbers{}, "could change its size", 1},
+    {"small", Hostility::kWarned, Numbers{}, "is not of the size that logs have"},
+    {"foreign", Hostility::kWarned, Numbers{}, "is of another kind"},
+    {"past_end", Hostility::kWarned, Numbers{1}, "runs past its end or past the largest event"},
+    {"too_large", Hostility::kWarned, Numbers{1}, "runs past its end or past the largest event"},
+    {"backwards", Hostility::kWarned, Numbers{1, 2}, "numbers the events out of order", 2},
+    {"skips", Hostility::kWarned, Numbers{1, 2}, "numbers the events out of order"},
+    {"few_fields", Hostility::kWarned, Numbers{1}, "is no event"},
+    {"many_fields", Hostility::kWarned, Numbers{1}, "is no event"},
+    {"head_back", Hostility::kWarned, Numbers{1}, "ends before where it was read to", 1},
+    {"overfull", Hostility::kWarned, Numbers{}, "holds more than it can"},
+    {"no_descriptor", Hostility::kTriedThrice, Numbers{}, nullptr},
+    {"several_descriptors", Hostility::kTriedThrice, Numbers{}, nullptr},
+    {"overwrite", Hostility::kReadAWhile, std::nullopt, "is overwritten faster than it can be read"},
+    {"early", Hostility::kReadAWhile, Numbers{}, "is overwritten faster than it can be read"},
+};
+
+void PrintTo(const Hostility& hostility, std::ostream* stream)
+{
+    *stream << hostility.kind;
+}
+
+class HostileRing : public HostileRingTest, public testing::WithParamInterface<Hostility> {
+protected:
+    static std::string Kind()
+    {
+        std::string kind = GetParam().kind;
+        std::ranges::replace(kind, '_', '-');
+        return kind;
+    }
+};
+
+TEST_P(HostileRing, CostsNoOtherSenderAnythingAndIsHeardOnlyForWhatItWroteWhole)
+{
+    const Hostility& hostility = GetParam();
+    Register();
+    const auto sound = StartSoundPeer();
+    // Each has mapped the other's ring once the first pong is back.
+    ASSERT_TRUE(PingSoundPeer(kPatience));
+    const int descriptors = CountEntries("/proc/self/fd");
+
+    const auto hostile = StartHostile(Kind());
+    bool hasTurned = false;
+    const auto hasDoneItsWorst = [&] {
+        const std::vector<Arrival> about = About(*hostile);
+        const auto events = size_t(std::ranges::count_if(about, [](const Arrival& each) { return !each.isWarning; }));
+        if (hostility.turnsAfter && events >= *hostility.turnsAfter && !std::exchange(hasTurned, true))
+            hostile->Send("turn\n");
+        const std::string output = hostile->Output(), handed = "handed " + std::to_string(getpid()) + "\n";
+        switch (hostility.until) {
+        case Hostility::kWarned:
+            // Or once it is clear that no warning comes in time.
+            return events > hostility.heard->size() || std::ranges::any_of(about, [](const Arrival& each) {
+                       return each.isWarning && !each.text.starts_with("Missed ");
+                   });
+        case Hostility::kTriedThrice:
+            return Count(output, handed) >= 3;
+        case Hostility::kReadAWhile:
+            return Count(output, "lapped\n") >= 10;
+        }
+        return false;
+    };
+    for (const auto start = std::chrono::steady_clock::now(); !hasDoneItsWorst();) {
+        ASSERT_TRUE(PingSoundPeer()) << "the sound peer said:\n" << sound->Output();
+        ASSERT_LT(std::chrono::steady_clock::now() - start, 30s) << "the hostile peer said:\n" << hostile->Output();
+    }
+    // And it goes on doing its worst a little longer.
+    for (int round = 0; round < 10; ++round)
+        ASSERT_TRUE(PingSoundPeer()) << "the sound peer said:\n" << sound->Output();
+    EXPECT_FALSE(sound->HasEnded()) << sound->Output();
+    EXPECT_LE(CountEntries("/proc/self/fd"), descriptors + 2);
+    EXPECT_THAT(WarningsAboutOthersThan({hostile.get()}), testing::IsEmpty());
+
+    // What is heard of it is whole. The events of one that overwrites them come in order, and the warnings between
+    // them count exactly those it overwrote.
+    Numbers heard;
+    Texts warnings;
+    uint64_t missed = 0;
+    for (const Arrival& arrival : About(*hostile)) {
+        if (arrival.isWarning && arrival.text.starts_with("Missed ")) {
+            EXPECT_FALSE(hostility.heard) << arrival.text;
+            EXPECT_FALSE(heard.empty()) << "a gap before the first event: " << arrival.text;
+            missed += *arrival.number;
+        } else if (arrival.isWarning) {
+            warnings.push_back(arrival.text);
+        } else {
+            ASSERT_TRUE(arrival.number) << "heard what it did not write whole: " << arrival.text;
+            if (!heard.empty()) {
+                EXPECT_EQ(*arrival.number, heard.back() + 1 + missed) << "after " << missed << " missed";
+            }
+            heard.push_back(*arrival.number);
+            missed = 0;
+        }
+    }
+    if (hostility.heard) {
+        EXPECT_EQ(heard, *hostility.heard);
+    }
+    // One that writes on and on may be left alone once it does so faster than it can be read.
+    if (!hostility.warning) {
+        EXPECT_THAT(warnings, testing::IsEmpty());
+    } else if (hostility.until == Hostility::kReadAWhile) {
+        EXPECT_LE(warnings.size(), 1u);
+        EXPECT_THAT(warnings, testing::Each(testing::HasSubstr(hostility.warning)));
+    } else {
+        EXPECT_THAT(warnings, testing::ElementsAre(testing::HasSubstr(hostility.warning)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, HostileRing, testing::ValuesIn(kHostilities),
+                         [](const auto& row) { return std::string(row.param.kind); });
+
+} // namespace
