@@ -282,6 +282,10 @@ TEST_F(LauncherTest, TheEndWaitsForNoOtherHostAndAHostThatHadMappedTheRingHearsW
     live->Send("leave 800000\n");
     EXPECT_EQ(live->Wait(), 0);
     EXPECT_TRUE(Hears("live", {"hello", "again", std::string(800'000, 'x')}));
+
+    // And one that leaves before this process has mapped its ring hands it over as it goes.
+    EXPECT_EQ(RunProgram({LAUNCHER_PEER, "leaving", "800000"}).exitCode, 0);
+    EXPECT_TRUE(Hears("leaving", {std::string(800'000, 'x')}));
 }
 
 TEST_F(LauncherTest, AFolderThatOthersHaveFilledNeitherSilencesALiveHostNorCostsMoreThanItsShareOfConnections)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unordered_set>
 
 namespace launcher {
 namespace {
@@ -13,6 +14,46 @@ namespace {
 std::string Sender(const std::string& name)
 {
     return "the process " + name;
+}
+
+// The bytes, with the ring's descriptor beside them, all at once or not at all.
+bool SendWithRing(int socket, const void* bytes, size_t size, int ring)
+{
+    iovec part{const_cast<void*>(bytes), size};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{.msg_iov = &part, .msg_iovlen = 1, .msg_control = control, .msg_controllen = sizeof control};
+    cmsghdr* rights = CMSG_FIRSTHDR(&message);
+    rights->cmsg_level = SOL_SOCKET;
+    rights->cmsg_type = SCM_RIGHTS;
+    rights->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(rights), &ring, sizeof ring);
+    return sendmsg(socket, &message, MSG_DONTWAIT | MSG_NOSIGNAL) == ssize_t(size);
+}
+
+// Answers the count of bytes, or -1, and every descriptor that came with them, which is this process's to close
+// however many there are.
+ssize_t ReceiveWithDescriptors(int socket, void* bytes, size_t size, std::vector<Descriptor>& received)
+{
+    iovec part{bytes, size};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{.msg_iov = &part, .msg_iovlen = 1, .msg_control = control, .msg_controllen = sizeof control};
+    const ssize_t count = recvmsg(socket, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    for (cmsghdr* each = CMSG_FIRSTHDR(&message); count >= 0 && each; each = CMSG_NXTHDR(&message, each)) {
+        if (each->cmsg_level != SOL_SOCKET || each->cmsg_type != SCM_RIGHTS)
+            continue;
+        for (size_t at = 0; CMSG_LEN(at + sizeof(int)) <= each->cmsg_len; at += sizeof(int)) {
+            int descriptor;
+            std::memcpy(&descriptor, CMSG_DATA(each) + at, sizeof descriptor);
+            received.emplace_back(descriptor);
+        }
+    }
+    return count;
+}
+
+// The process that a member's name begins with.
+pid_t ProcessOf(const std::string& name)
+{
+    return pid_t(std::strtol(name.c_str(), nullptr, 10));
 }
 
 } // namespace
@@ -36,6 +77,7 @@ EventBus::~EventBus()
     m_isStopping = true;
     Wake();
     m_thread.join();
+    OfferRing();
 }
 
 void EventBus::Subscribe(Receiver receiver, Warner warner)
@@ -197,17 +239,10 @@ void EventBus::Accept()
         reader.process = peer.pid;
         reader.passed = m_ring.View().Tail();
 
+        // One that leaves has most often said what it came to say by now.
         const ring::Hello hello{ring::kMagic, ring::kVersion};
-        iovec bytes{const_cast<ring::Hello*>(&hello), sizeof hello};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-        msghdr message{.msg_iov = &bytes, .msg_iovlen = 1, .msg_control = control, .msg_controllen = sizeof control};
-        cmsghdr* rights = CMSG_FIRSTHDR(&message);
-        rights->cmsg_level = SOL_SOCKET;
-        rights->cmsg_type = SCM_RIGHTS;
-        rights->cmsg_len = CMSG_LEN(sizeof(int));
-        const int ring = m_ring.ReadOnly();
-        std::memcpy(CMSG_DATA(rights), &ring, sizeof ring);
-        if (sendmsg(socket, &message, MSG_DONTWAIT | MSG_NOSIGNAL) != sizeof hello)
+        Hear(reader);
+        if (!reader.socket || !SendWithRing(socket, &hello, sizeof hello, m_ring.ReadOnly()))
             continue;
 
         if (std::ranges::any_of(m_readers, [&](const Reader& each) { return each.process == reader.process; }))
@@ -223,11 +258,16 @@ void EventBus::Accept()
 }
 
 // What it answers is how far it has read, eight bytes at a time, the last answer counting. Only so much is read of
-// one that says more.
+// one that says more. One that brings a ring is a sender that leaves, and no reader.
 void EventBus::Hear(Reader& reader)
 {
     char bytes[4096];
-    const ssize_t count = recv(reader.socket.Get(), bytes, sizeof bytes, MSG_DONTWAIT);
+    std::vector<Descriptor> received;
+    const ssize_t count = ReceiveWithDescriptors(reader.socket.Get(), bytes, sizeof bytes, received);
+    if (!received.empty()) {
+        TakeOffer(reader, std::string_view(bytes, size_t(std::max<ssize_t>(count, 0))), received);
+        return;
+    }
     if (count == 0 || (count < 0 && errno != EAGAIN)) {
         reader.socket = Descriptor();
         return;
@@ -247,6 +287,49 @@ void EventBus::Hear(Reader& reader)
         const ring::Mapping& view = m_ring.View();
         reader.passed = std::clamp(reader.passed, view.Tail(), view.Head());
         reader.isWoken = false;
+    }
+}
+
+// A process that leaves hands its ring to those that have not mapped it, so that they still hear what it sent last.
+// It has to be the process that it names. Those that listen take it, unless they read it already, and read it to its
+// end. The connection is let go, since it is no reader's.
+void EventBus::TakeOffer(Reader& connection, std::string_view bytes, std::vector<Descriptor>& received)
+{
+    connection.socket = Descriptor();
+    ring::Offer offer{};
+    if (!m_isListening || bytes.size() != sizeof offer || received.size() != 1)
+        return;
+    std::memcpy(&offer, bytes.data(), sizeof offer);
+    offer.name[sizeof offer.name - 1] = '\0';
+    const std::string name = offer.name;
+    if (offer.hello.magic != ring::kMagic || offer.hello.version != ring::kVersion ||
+        ProcessOf(name) != connection.process ||
+        std::ranges::any_of(m_feeds, [&](const Feed& feed) { return feed.name == name; }))
+        return;
+    // A hand-over that was under way never comes now.
+    std::erase_if(m_handOvers, [&](const HandOver& each) { return each.name == name; });
+    try {
+        m_feeds.emplace_back(name, Descriptor(), ring::Reader::Adopt(received[0].Get()), m_since);
+    } catch (const std::exception& error) {
+        Warn("Ignored the events of " + Sender(name) + ", since " + error.what());
+    }
+}
+
+// Without waiting for any of them to take it.
+void EventBus::OfferRing()
+{
+    if (m_ring.View().Head() == 0)
+        return;
+    ring::Offer offer{{ring::kMagic, ring::kVersion}, {}};
+    m_rendezvous.Name().copy(offer.name, sizeof offer.name - 1);
+    std::unordered_set<pid_t> readers;
+    for (const Reader& reader : m_readers)
+        readers.insert(reader.process);
+    for (const std::string& member : m_rendezvous.Members()) {
+        if (member == m_rendezvous.Name() || readers.contains(ProcessOf(member)))
+            continue;
+        if (const std::optional<Descriptor> socket = m_rendezvous.Connect(member))
+            SendWithRing(socket->Get(), &offer, sizeof offer, m_ring.ReadOnly());
     }
 }
 
@@ -278,11 +361,14 @@ void EventBus::Discover()
 // once.
 void EventBus::Consider(const std::string& name)
 {
-    if (name == m_rendezvous.Name() ||
-        std::ranges::any_of(m_feeds, [&](const Feed& feed) { return feed.name == name; }) ||
-        std::ranges::any_of(m_handOvers, [&](const HandOver& each) { return each.name == name; }))
-        return;
-    Schedule(name, {}, Clock::now());
+    if (name != m_rendezvous.Name() && !IsKnown(name))
+        Schedule(name, {}, Clock::now());
+}
+
+bool EventBus::IsKnown(const std::string& name) const
+{
+    return std::ranges::any_of(m_feeds, [&](const Feed& feed) { return feed.name == name; }) ||
+           std::ranges::any_of(m_handOvers, [&](const HandOver& each) { return each.name == name; });
 }
 
 void EventBus::Schedule(const std::string& name, Clock::duration delay, Clock::time_point at)
@@ -316,6 +402,8 @@ void EventBus::TryCandidates()
             return;
         }
         const Candidate candidate = m_candidates.extract(name).mapped();
+        if (IsKnown(name))
+            continue;
         if (std::optional<Descriptor> socket = m_rendezvous.Connect(name))
             m_handOvers.push_back({name, std::move(*socket), now + kHandOverTime, candidate.delay});
         // Nobody listens there, or it is no socket, and it is forgotten; anything else may pass.
@@ -353,21 +441,8 @@ void EventBus::FinishHandOvers(const Watched& watched)
 void EventBus::TakeRing(HandOver& handOver)
 {
     ring::Hello hello{};
-    iovec bytes{&hello, sizeof hello};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{.msg_iov = &bytes, .msg_iovlen = 1, .msg_control = control, .msg_controllen = sizeof control};
-    const ssize_t count = recvmsg(handOver.socket.Get(), &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-    // Each descriptor that came is this process's to close, however many there are; a hello brings exactly one.
     std::vector<Descriptor> received;
-    for (cmsghdr* each = CMSG_FIRSTHDR(&message); count >= 0 && each; each = CMSG_NXTHDR(&message, each)) {
-        if (each->cmsg_level != SOL_SOCKET || each->cmsg_type != SCM_RIGHTS)
-            continue;
-        for (size_t at = 0; CMSG_LEN(at + sizeof(int)) <= each->cmsg_len; at += sizeof(int)) {
-            int descriptor;
-            std::memcpy(&descriptor, CMSG_DATA(each) + at, sizeof descriptor);
-            received.emplace_back(descriptor);
-        }
-    }
+    const ssize_t count = ReceiveWithDescriptors(handOver.socket.Get(), &hello, sizeof hello, received);
     if (count != sizeof hello || hello.magic != ring::kMagic || hello.version != ring::kVersion ||
         received.size() != 1) {
         Retry(handOver.name, handOver.delay);

@@ -43,7 +43,8 @@ public:
     static constexpr size_t kReadInATurn = 4 << 20;
 
     EventBus();
-    // Returns at once: what it wrote can still be read from the rings that others have mapped.
+    // Returns at once: what it wrote can still be read from the rings that others have mapped, and it hands its ring to
+    // those that have not yet.
     ~EventBus();
 
     void Subscribe(Receiver receiver, Warner warner);
@@ -99,10 +100,13 @@ private:
     void ServeReaders(const Watched& watched);
     void Accept();
     void Hear(Reader& reader);
+    void TakeOffer(Reader& connection, std::string_view bytes, std::vector<Descriptor>& received);
+    void OfferRing();
     void ReleasePassed();
 
     void Discover();
     void Consider(const std::string& name);
+    bool IsKnown(const std::string& name) const;
     bool HasRoom() const;
     void Schedule(const std::string& name, Clock::duration delay, Clock::time_point at);
     void TryCandidates();

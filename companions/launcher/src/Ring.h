@@ -55,6 +55,13 @@ struct Hello {
     uint32_t version;
 };
 
+// What a sender that leaves hands to each host that has not mapped its ring yet, with the ring's descriptor beside it,
+// so that they still hear what it sent last. It names the sender's socket.
+struct Offer {
+    Hello hello;
+    char name[64];
+};
+
 // The ring's header and its data twice over, in this process.
 class Mapping {
 public:
