@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <glib.h>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <plist/plist.h>
@@ -22,7 +23,6 @@
 #include <string>
 #include <sys/file.h>
 #include <unistd.h>
-#include <unordered_map>
 #include <utility>
 
 namespace platform {
@@ -230,7 +230,8 @@ void ForEachEntry(plist_t dictionary, const std::function<void(const char* key, 
 std::vector<Item> ItemsOf(plist_t dictionary)
 {
     std::vector<Item> items;
-    std::unordered_map<std::string, size_t> places;
+    // An ordered map, since a hash table's keys could be chosen to collide.
+    std::map<std::string, size_t, std::less<>> places;
     ForEachEntry(dictionary, [&](const char* key, plist_t node) {
         const auto [place, isNew] = places.try_emplace(key, items.size());
         if (isNew)
