@@ -14,34 +14,6 @@ namespace {
 
 constexpr std::string_view kBinaryMagic = "bplist00";
 
-bool IsContainer(std::string_view tag)
-{
-    const std::string_view name = tag.substr(0, tag.find_first_of(" \t\r\n/"));
-    return name == "dict" || name == "array";
-}
-
-// Counts what libplist's reader nests: the dictionaries and arrays that are open at each tag, outside comments and
-// character data. A file that closes what it never opened is refused by libplist at that tag, before it is deeper.
-PlistSize MeasureXml(std::string_view text)
-{
-    int depth = 0;
-    for (size_t at = text.find('<'); at != text.npos; at = text.find('<', at)) {
-        const size_t end = MarkupEnd(text, at);
-        // Where this reader loses its way, libplist might not.
-        if (end == text.npos)
-            return PlistSize::Unreadable;
-        const std::string_view markup = text.substr(at, end - at);
-        const std::string_view tag =
-            markup.starts_with("<!--") || markup.starts_with("<![CDATA[") ? "" : markup.substr(1, markup.size() - 2);
-        if (tag.starts_with('/') && IsContainer(tag.substr(1)))
-            depth = std::max(depth - 1, 0);
-        else if (IsContainer(tag) && !tag.ends_with('/') && ++depth > kMaxPlistDepth)
-            return PlistSize::TooDeep;
-        at = end;
-    }
-    return PlistSize::Bounded;
-}
-
 // The least that a value takes in the XML that libplist writes of it. Each element has a line of its own, indented by a
 // tab for each container around it, so that one more container around a value adds a byte to each of its lines.
 struct Written {
@@ -318,30 +290,12 @@ private:
 
 } // namespace
 
-size_t MarkupEnd(std::string_view text, size_t start)
-{
-    for (const auto& [opening, closing] : {std::pair{"<!--", "-->"}, std::pair{"<![CDATA[", "]]>"}}) {
-        if (text.substr(start).starts_with(opening)) {
-            const size_t end = text.find(closing, start + std::strlen(opening));
-            return end == text.npos ? end : end + std::strlen(closing);
-        }
-    }
-    // Like libplist, it passes over a '>' in double quotes only, and ends an instruction only at "?>".
-    const bool isInstruction = text.substr(start).starts_with("<?");
-    for (size_t at = start + (isInstruction ? 2 : 1); at < text.size(); ++at) {
-        if (text[at] == '"')
-            at = std::min(text.find('"', at + 1), text.size() - 1);
-        else if (text[at] == '>' && (!isInstruction || text[at - 1] == '?'))
-            return at + 1;
-    }
-    return text.npos;
-}
-
 PlistSize MeasurePlist(std::string_view bytes, uint64_t maxSize)
 {
     if (bytes.size() > maxSize)
         return PlistSize::TooLarge;
-    return bytes.starts_with(kBinaryMagic) ? BinaryPlist(bytes, maxSize).Measure() : MeasureXml(bytes);
+    // The XML reader measures the depth itself.
+    return bytes.starts_with(kBinaryMagic) ? BinaryPlist(bytes, maxSize).Measure() : PlistSize::Bounded;
 }
 
 bool MayBeWrittenWithin(plist_t root, uint64_t maxSize)

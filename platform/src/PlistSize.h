@@ -29,12 +29,8 @@ enum class PlistSize {
 // serializer allows.
 inline constexpr int kMaxPlistDepth = kzfoundation::util::Nesting::kMaxDepth;
 
-// Where the markup that begins with '<' at `start` ends, past its closing, as libplist's XML reader finds it: a comment
-// at "-->", character data at "]]>", an instruction at the first "?>" and any other tag at the first '>' outside double
-// quotes. npos when it never ends.
-size_t MarkupEnd(std::string_view text, size_t start);
-
-// `maxSize`: the most bytes that a list may take. A binary list is measured as well by the least that its values,
+// `maxSize`: the most bytes that a list may take. An XML list is measured by its size alone: its reader finds how deep
+// it is. A binary list is measured as well by the least that its values,
 // unfolded, take in the XML that libplist writes of them, so that it is refused for what its sharing unfolds it into,
 // and never for less than the same content takes as XML.
 PlistSize MeasurePlist(std::string_view bytes, uint64_t maxSize);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <glib.h>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <plist/plist.h>
@@ -25,7 +26,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 #include <utility>
 
 namespace platform {
@@ -48,78 +48,105 @@ fs::path FileOf(const std::string& domain, PreferenceScope scope)
            (domain + ".plist");
 }
 
-// Once for each file, and only when the log would take it: the first reads come before the log level is known.
-void WarnOfSize(const fs::path& file, PlistSize size)
+// Once for each file and fault, and only when the log would take it: the first reads come before the log level is
+// known.
+void Warn(const fs::path& file, const std::string& what)
 {
     static std::mutex s_mutex;
-    static std::set<fs::path> s_warned;
+    static std::set<std::pair<fs::path, std::string>> s_warned;
     if (kzfoundation::util::IKZLog::GetLog()->GetLevel() < kzfoundation::util::IKZLog::kWarn)
         return;
     const std::lock_guard lock(s_mutex);
-    if (!s_warned.insert(file).second)
-        return;
-    using kzfoundation::util::LogWarn;
-    if (size == PlistSize::TooDeep)
-        return LogWarn("Preferences file %s is left unread: its values nest too deeply", file.c_str());
-    LogWarn("Preferences file %s is left unread: %s %d MiB", file.c_str(),
-            size == PlistSize::TooLarge ? "it is larger than" : "its values unfold into more than",
-            int(kMaxPreferencesSize >> 20));
+    if (s_warned.emplace(file, what).second)
+        kzfoundation::util::LogWarn("Preferences file %s %s", file.c_str(), what.c_str());
 }
 
-// False for a list that libplist cannot be given.
-bool IsReadable(std::string_view bytes, const fs::path& file)
+void WarnOfUnread(const fs::path& file, const std::string& fault)
 {
-    const PlistSize size = MeasurePlist(bytes, kMaxPreferencesSize);
-    if (size != PlistSize::Bounded && size != PlistSize::Unreadable)
-        WarnOfSize(file, size);
-    return size == PlistSize::Bounded;
+    Warn(file, "is left unread: " + fault);
+}
+
+// Nothing for a list that libplist can be given, else what stops it.
+std::optional<std::string> FaultOfSize(std::string_view bytes)
+{
+    const std::string limit = std::to_string(kMaxPreferencesSize >> 20) + " MiB";
+    switch (MeasurePlist(bytes, kMaxPreferencesSize)) {
+    case PlistSize::Bounded:
+        return std::nullopt;
+    case PlistSize::TooDeep:
+        return "its values nest too deeply";
+    case PlistSize::TooLarge:
+        return "it is larger than " + limit;
+    case PlistSize::UnfoldsTooFar:
+        return "its values unfold into more than " + limit;
+    default:
+        return "its binary form is damaged";
+    }
 }
 
 // The bytes of a regular file, empty when there is none; of one larger than a preferences file may be, only enough to
-// show that. Nothing for anything else in its place.
-std::optional<std::string> ReadRegularFile(const fs::path& file)
+// show that. Nothing for anything else in its place, with `fault` saying why.
+std::optional<std::string> ReadRegularFile(const fs::path& file, std::string& fault)
 {
     const Descriptor descriptor = OpenRegularFileForReading(file.c_str());
-    if (!descriptor)
-        return errno == ENOENT ? std::optional<std::string>(std::in_place) : std::nullopt;
+    if (!descriptor) {
+        if (errno == ENOENT)
+            return std::optional<std::string>(std::in_place);
+        fault = errno == EINVAL ? "it is not a regular file" : std::string("it cannot be opened: ") + g_strerror(errno);
+        return std::nullopt;
+    }
     std::string bytes;
     char buffer[64 * 1024];
     while (bytes.size() <= kMaxPreferencesSize) {
         const ssize_t count = read(descriptor.Get(), buffer, sizeof buffer);
         if (count == 0)
             return bytes;
-        if (count > 0)
+        if (count > 0) {
             bytes.append(buffer, count);
-        else if (errno != EINTR)
+        } else if (errno != EINTR) {
+            fault = std::string("it cannot be read: ") + g_strerror(errno);
             return std::nullopt;
+        }
     }
     return bytes;
 }
 
-// Null for a list that is not one. Both forms are read by libplist's binary reader, whose time is linear in the size.
-Plist Parse(const std::string& bytes)
+// Null for a list that is not one, with `fault` saying why. Both forms are read by libplist's binary reader, whose time
+// is linear in the size.
+Plist Parse(const std::string& bytes, std::string& fault)
 {
     const bool isBinary = plist_is_binary(bytes.data(), bytes.size());
-    const std::optional<std::string> binary = isBinary ? std::nullopt : BinaryOfXml(bytes);
+    const std::optional<std::string> binary = isBinary ? std::nullopt : BinaryOfXml(bytes, fault);
     const std::string_view list = isBinary ? std::string_view(bytes) : binary ? *binary : std::string_view();
     plist_t parsed = nullptr;
     if (!list.empty())
         plist_from_bin(list.data(), list.size(), &parsed);
+    if (!parsed && fault.empty())
+        fault = "its binary form is damaged";
     return Plist(parsed);
 }
 
-// The dictionary in a file, which is empty when the file is missing or empty. Null when the file cannot be understood.
+// The dictionary in a file, which is empty when the file is missing or empty. Null when the file cannot be understood,
+// which is said once.
 Plist Load(const fs::path& file)
 {
-    const std::optional<std::string> bytes = ReadRegularFile(file);
-    if (!bytes)
-        return nullptr;
-    if (bytes->empty())
-        return Plist(plist_new_dict());
-    if (!IsReadable(*bytes, file))
-        return nullptr;
-    Plist root = Parse(*bytes);
-    return plist_get_node_type(root.get()) == PLIST_DICT ? std::move(root) : nullptr;
+    std::string fault;
+    Plist root(nullptr);
+    if (const std::optional<std::string> bytes = ReadRegularFile(file, fault)) {
+        if (bytes->empty())
+            return Plist(plist_new_dict());
+        if (std::optional<std::string> sizeFault = FaultOfSize(*bytes))
+            fault = std::move(*sizeFault);
+        else
+            root = Parse(*bytes, fault);
+    }
+    if (root && plist_get_node_type(root.get()) != PLIST_DICT) {
+        fault = "its value is not a dictionary";
+        root = nullptr;
+    }
+    if (!root)
+        WarnOfUnread(file, fault);
+    return root;
 }
 
 std::string XmlOf(plist_t list)
@@ -293,7 +320,8 @@ void ForEachEntry(plist_t dictionary, const std::function<void(const char* key, 
 std::vector<Item> ItemsOf(plist_t dictionary)
 {
     std::vector<Item> items;
-    std::unordered_map<std::string, size_t> places;
+    // An ordered map, since a hash table's keys could be chosen to collide.
+    std::map<std::string, size_t, std::less<>> places;
     ForEachEntry(dictionary, [&](const char* key, plist_t node) {
         const auto [place, isNew] = places.try_emplace(key, items.size());
         if (isNew)
@@ -314,7 +342,8 @@ size_t CountOf(plist_t dictionary, const std::string& key)
 // The same dictionary with each key once, in its first place with its last value, as a read sees it.
 Plist WithEachKeyOnce(plist_t dictionary)
 {
-    const std::optional<std::string> binary = BinaryOfXml(XmlOf(dictionary));
+    std::string ignored;
+    const std::optional<std::string> binary = BinaryOfXml(XmlOf(dictionary), ignored);
     plist_t parsed = nullptr;
     if (binary)
         plist_from_bin(binary->data(), binary->size(), &parsed);
@@ -402,8 +431,10 @@ bool WritePreference(const std::string& domain, const std::string& key, const st
         return false;
     RemoveLeftovers(lock.get(), file);
     Plist root = Load(file);
-    if (!root)
+    if (!root) {
+        Warn(file, "takes no write while it is left unread: " + key + " is not stored");
         return false;
+    }
     // Of a key that a binary list holds more than once, only the new value may stay. libplist removes an entry by its
     // key only, searching the dictionary again for each copy, so such a list is first made to hold each key once.
     if (CountOf(root.get(), key) > 1) {

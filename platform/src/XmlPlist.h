@@ -11,10 +11,12 @@ namespace platform {
 // their run of text, and fills each dictionary through a hash table whose keys can be chosen to collide, in time
 // quadratic in its size; its binary reader does neither.
 //
-// Read as libplist's XML reader reads it: the text of strings and keys is kept byte for byte, so that what its writer
-// makes of any value reads back the same, and a key held twice keeps its first place and its last value. Nothing for
-// a list that it refuses as well, for one whose text holds a NUL, and for one with more than white space, comments and
-// instructions after its value, some of which libplist passes over.
-std::optional<std::string> BinaryOfXml(std::string_view xml);
+// Read as libplist's XML reader reads it, so that every list that it reads has the same values here: it ends with its
+// value, takes references, comments and character data as libplist does, and a key held twice keeps its first place
+// and its last value. Where libplist is plainly at fault, this reader is not: text ends at its first NUL, which
+// libplist keeps in a value that its accessors see no further than that NUL and that its writer writes whole; and
+// values may lie at most as deep as the serializer allows. Nothing for any other list, with `fault` saying what
+// stopped the read and where.
+std::optional<std::string> BinaryOfXml(std::string_view xml, std::string& fault);
 
 } // namespace platform

@@ -365,6 +365,75 @@ TEST(PlatformPreferences, EveryKindOfValueReadsAsTheWriterWroteIt)
     }
 }
 
+// A list as another program writes it, holding "Keep": `value`.
+std::string ListOf(const std::string& value)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist "
+           "version=\"1.0\">\n<dict>\n\t<key>Keep</key>\n\t" +
+           value + "\n</dict>\n</plist>\n";
+}
+
+std::string Replaced(std::string text, const std::string& what, const std::string& with)
+{
+    return text.replace(text.find(what), what.size(), with);
+}
+
+// What a read gives of a value: the text of a string, the number of a number, else the name of its type.
+std::string Described(const std::optional<PreferenceValue>& value)
+{
+    if (!value)
+        return "absent";
+    if (value->type == PreferenceValue::Type::Number)
+        return std::to_string(int64_t(value->number));
+    return value->type == PreferenceValue::Type::String ? value->string : value->TypeName();
+}
+
+// Files that other writers leave, which libplist's own XML reader reads. Each reads with the values that libplist
+// gives, and a write keeps them as they were read: the list ends with its value, whatever follows it.
+TEST(PlatformPreferences, AFileThatLibplistReadsReadsWithItsValuesAndAWriteKeepsThem)
+{
+    const TestRoot root;
+    const fs::path file = UserPreferences(root, "domain");
+    const std::string kept = ListOf("<string>me</string>");
+    // Each file, what a read gives of "Keep", and the element that a write keeps for it.
+    const std::tuple<const char*, std::string, const char*, const char*> files[] = {
+        {"one NUL after the list", kept + std::string(1, '\0'), "me", "<string>me</string>"},
+        {"16 NULs after it", kept + std::string(16, '\0'), "me", "<string>me</string>"},
+        {"an end of file character after it", kept + "\x1a", "me", "<string>me</string>"},
+        {"text after it", kept + "garbage", "me", "<string>me</string>"},
+        {"a second end of the list", kept + "</plist>", "me", "<string>me</string>"},
+        {"the list twice", kept + kept, "me", "<string>me</string>"},
+        {"the tail of a longer list that was rewritten in place", kept + "ing>\n</dict>\n</plist>\n", "me",
+         "<string>me</string>"},
+        {"no end of the list", kept.substr(0, kept.find("</dict>") + 7), "me", "<string>me</string>"},
+        {"text before the end of the list", Replaced(kept, "</dict>\n", "</dict>\njunk"), "me", "<string>me</string>"},
+        {"a document type with its own subset", Replaced(kept, ".dtd\">", ".dtd\" [ <!ENTITY x \"y\"> ]>"), "me",
+         "<string>me</string>"},
+        {"a NUL inside text", ListOf(std::string("<string>a\0b</string>", 20)), "a", "<string>a</string>"},
+        {"a '&' that ends its text", ListOf("<string>AT&</string>"), "AT&", "<string>AT&amp;</string>"},
+        {"a reference whose name begins with a known one", ListOf("<string>&ampx;</string>"), "&",
+         "<string>&amp;</string>"},
+        {"a '&' among base64", ListOf("<data>AAAA&</data>"), "Data", "<data>\n\tAAAA\n\t</data>"},
+        {"a sign after white space", ListOf("<integer>\n\t\t-5\n\t</integer>"), "-5", "<integer>-5</integer>"},
+        {"two signs", ListOf("<integer>+-5</integer>"), "-5", "<integer>18446744073709551611</integer>"},
+        {"a reference in a number, which stays unread", ListOf("<integer>&#49;</integer>"), "0",
+         "<integer>0</integer>"},
+        {"an empty date", ListOf("<date/>"), "Date", "<date>2001-01-01T00:00:00Z</date>"},
+        {"an empty root that takes what follows it", Replaced(Replaced(kept, "<dict>", "<dict/>"), "</dict>\n", ""),
+         "me", "<string>me</string>"},
+    };
+    for (const auto& [name, bytes, read, element] : files) {
+        WriteFile(file, bytes);
+        EXPECT_EQ(Described(ReadPreference("domain", "Keep", PreferenceScope::User)), read) << name;
+        ASSERT_TRUE(WritePreference("domain", "other", "x")) << name;
+        EXPECT_EQ(ReadFile(file),
+                  Replaced(ListOf(element), "\n</dict>", "\n\t<key>other</key>\n\t<string>x</string>\n</dict>"))
+            << name;
+        EXPECT_EQ(Described(ReadPreference("domain", "Keep", PreferenceScope::User)), read) << name;
+    }
+}
+
 // The most bytes that were in use at once while `work` ran, above those in use before.
 long PeakHeapWhile(const std::function<void()>& work)
 {

@@ -16,6 +16,7 @@ namespace {
 
 using namespace test;
 using testing::HasSubstr;
+using testing::Not;
 
 class PreferencesTest : public testing::Test {
 protected:
@@ -141,18 +142,29 @@ std::tuple<ino_t, off_t, time_t, long> IdentityOf(const fs::path& file)
     return {status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
-TEST(UnreadablePreferences, AFileThatCannotBeReadSafelyIsLeftAsItIsWithOneWarning)
+TEST(UnreadablePreferences, AFileThatCannotBeReadIsLeftAsItIsWithOneWarningThatSaysWhy)
 {
-    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
-        {"nested too deeply", [](const fs::path& file) { WritePreferences(file, NestedEntry("LogLevel", 10'000)); }},
-        {"unfolding into 16 MB", [](const fs::path& file) { WriteFile(file, SharedData(1'000, 16 * 1024)); }},
+    const std::tuple<const char*, std::function<void(const fs::path&)>, const char*> cases[] = {
+        {"nested too deeply", [](const fs::path& file) { WritePreferences(file, NestedEntry("LogLevel", 10'000)); },
+         "its values nest too deeply at byte 4674"},
+        {"unfolding into 16 MB", [](const fs::path& file) { WriteFile(file, SharedData(1'000, 16 * 1024)); },
+         "its values unfold into more than 8 MiB"},
         {"of 1,900 MB, most of it a hole",
          [](const fs::path& file) {
              WritePreferences(file, "<key>LogLevel</key><string>4</string>");
              fs::resize_file(file, off_t{1'900} << 20);
-         }},
+         },
+         "it is larger than 8 MiB"},
+        {"cut inside a tag",
+         [](const fs::path& file) {
+             WriteFile(file, PropertyList("<key>LogLevel</key><string>4</string>").substr(0, 90));
+         },
+         "an element does not end at byte 84"},
+        {"a reference that is not one",
+         [](const fs::path& file) { WritePreferences(file, "<key>LogLevel</key><string>&bogus;</string>"); },
+         "a reference cannot be read at byte 92"},
     };
-    for (const auto& [name, make] : cases) {
+    for (const auto& [name, make, fault] : cases) {
         TestHost host;
         host.logLevel.reset();
         const fs::path user = UserPreferences(host.root);
@@ -161,13 +173,53 @@ TEST(UnreadablePreferences, AFileThatCannotBeReadSafelyIsLeftAsItIsWithOneWarnin
         const auto identity = IdentityOf(user);
 
         ASSERT_EQ(host.SetUp(), 0) << name;
+        // Each of these takes the administrator's value and tries to make it the user's own.
+        EXPECT_EQ(GetAsFoundationLogLevel(), IKZLog::kDebug) << name;
         EXPECT_EQ(GetAsFoundationLogLevel(), IKZLog::kDebug) << name;
         EXPECT_FALSE(GetPlayerDebugMode()) << name;
         EXPECT_EQ(IdentityOf(user), identity) << name;
         const std::string log = host.Log();
-        const std::string warning = "WARN  Preferences file " + user.string() + " is left unread";
-        EXPECT_THAT(log, HasSubstr(warning)) << name;
-        EXPECT_EQ(log.find(warning), log.rfind(warning)) << name << log;
+        const std::string prefix = "WARN  Preferences file " + user.string();
+        for (const std::string& warning :
+             {prefix + " is left unread: " + fault, prefix + " takes no write while it is left unread: LogLevel"}) {
+            EXPECT_THAT(log, HasSubstr(warning)) << name;
+            EXPECT_EQ(log.find(warning), log.rfind(warning)) << name << log;
+        }
+    }
+}
+
+// Files that other writers leave, whose list ends with its value, whatever follows it. Each is read whole, and the
+// library's first write keeps their values as they were read: here, the log level that set-up takes from the
+// administrator.
+TEST(ReadablePreferences, AFileThatOtherWritersLeaveIsReadAndTheFirstWriteKeepsItsValues)
+{
+    const std::string list = PropertyList(
+        "<key>PlayerDebugMode</key><string>1</string><key>Minus</key><integer>\n\t\t-5\n\t</integer>"
+        "<key>Signs</key><integer>+-5</integer><key>Reference</key><integer>&#49;</integer><key>Epoch</key><date/>");
+    const std::pair<const char*, std::string> files[] = {
+        {"as it is", list},
+        {"with NULs after it", list + std::string(16, '\0')},
+        {"with the tail of a longer list after it", list + "ing>\n</dict>\n</plist>\n"},
+        {"without its end", list.substr(0, list.rfind("</plist>"))},
+        {"with a document type of its own subset", "<!DOCTYPE plist [ <!ENTITY x \"y\"> ]>" + list},
+    };
+    for (const auto& [name, bytes] : files) {
+        TestHost host;
+        host.logLevel.reset();
+        const fs::path user = UserPreferences(host.root);
+        WriteFile(user, bytes);
+        WritePreferences(AdminPreferences(host.root), "<key>LogLevel</key><string>4</string>");
+
+        ASSERT_EQ(host.SetUp(), 0) << name;
+        EXPECT_TRUE(GetPlayerDebugMode()) << name;
+        EXPECT_EQ(GetAsFoundationLogLevel(), IKZLog::kDebug) << name;
+        const std::string written = ReadFile(user);
+        for (const char* entry :
+             {"<key>LogLevel</key>\n\t<string>4</string>", "<key>Minus</key>\n\t<integer>-5</integer>",
+              "<key>Signs</key>\n\t<integer>18446744073709551611</integer>",
+              "<key>Reference</key>\n\t<integer>0</integer>", "<key>Epoch</key>\n\t<date>2001-01-01T00:00:00Z</date>"})
+            EXPECT_THAT(written, HasSubstr(entry)) << name;
+        EXPECT_THAT(host.Log(), Not(HasSubstr("WARN"))) << name;
     }
 }
 
