@@ -266,4 +266,31 @@ TEST_P(HostileRing, CostsNoOtherSenderAnythingAndIsHeardOnlyForWhatItWroteWhole)
 INSTANTIATE_TEST_SUITE_P(, HostileRing, testing::ValuesIn(kHostilities),
                          [](const auto& row) { return std::string(row.param.kind); });
 
+TEST_F(HostileRingTest, HundredsOfSendersThatStopTrickleStreamOrWriteNonsenseDelayNoOtherByMoreThanASecond)
+{
+    Register();
+    constexpr int kProcesses = 300;
+    // Beside those that the test holds itself, one to each process that it starts.
+    const int descriptors = CountEntries("/proc/self/fd") + kProcesses + 1;
+    // Each with three sockets, which would be more rings than a host reads at once if each cost one. Only a few stream,
+    // as many as the machine's cores can take beside the others.
+    const char* const kinds[] = {"stops", "trickle", "nonsense"};
+    std::vector<std::unique_ptr<Process>> hostile;
+    for (int index = 0; index < kProcesses; ++index) {
+        hostile.push_back(std::make_unique<Process>(
+            Arguments{RING_PEER, SocketFolder(), index % 30 == 0 ? "stream" : kinds[index % 3], "3"}));
+    }
+    for (const auto& peer : hostile)
+        ASSERT_TRUE(peer->WaitForOutput("listening"));
+
+    // It joins once the others are under way.
+    const auto sound = StartSoundPeer();
+    ASSERT_TRUE(PingSoundPeer(kPatience)) << sound->Output();
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(PingSoundPeer()) << "ping " << round;
+        // A ring's socket for each process, and one for each of the most that are handed over at once.
+        EXPECT_LE(CountEntries("/proc/self/fd") - descriptors, kProcesses + 64);
+    }
+}
+
 } // namespace

@@ -373,9 +373,19 @@ void EventBus::TakeRing(HandOver& handOver)
         Retry(handOver.name);
         return;
     }
+    // One ring for each process, its first, as a sender keeps one connection for each: a process that binds many
+    // sockets costs no more than any other. One that begins anew is taken once its old ring has gone.
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    getsockopt(handOver.socket.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &size);
+    if (std::ranges::any_of(m_feeds, [&](const Feed& feed) { return feed.process == peer.pid; })) {
+        Retry(handOver.name);
+        return;
+    }
     try {
         m_feeds.emplace_back(handOver.name, std::move(handOver.socket), ring::Reader::Adopt(received[0].Get()),
                              m_since);
+        m_feeds.back().process = peer.pid;
     } catch (const std::exception& error) {
         // Tried again only once the folder shows the name anew.
         Warn("Ignored the events of " + Sender(handOver.name) + ", since " + error.what());

@@ -72,6 +72,7 @@ private:
         std::unique_ptr<ring::Mapping> mapping;
         ring::Reader reader;
         uint64_t told;
+        pid_t process = 0;
     };
     struct HandOver {
         std::string name;
