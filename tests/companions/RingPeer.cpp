@@ -22,6 +22,7 @@
 //   overwrite            events of all sizes up to 64 KiB round the ring, in bursts of several rings, moving the
 //                        beginning first as the bus does, and now and then scribbling over what it passed before it
 //                        writes there
+//   overwrite-large      events of nearly the largest size round the ring, as fast as it can
 //   early                empty records stamped before anyone began to listen, as fast as it can
 //   stops                then event 2 half written, with the end never moved past it
 //   trickle              events of 1 KiB, each written a few bytes at a time, the end moved once it is whole
@@ -95,6 +96,13 @@ public:
         return at;
     }
 
+    // The beginning moves before anything that it passes is overwritten, and nothing written later comes before it.
+    void MoveTail() const
+    {
+        std::atomic_ref(*reinterpret_cast<uint64_t*>(m_mapping->Header() + ring::kTailAt))
+            .exchange(m_tail, std::memory_order_acq_rel);
+    }
+
     void Publish() const
     {
         m_mapping->SetTail(m_tail);
@@ -112,8 +120,7 @@ public:
             std::memcpy(&oldest, m_mapping->At(m_tail), sizeof oldest);
             m_tail += ring::RecordSize(oldest.length);
         }
-        m_mapping->SetTail(m_tail);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+        MoveTail();
         for (uint64_t at = 0; scribble && at < size; at += sizeof m_noise) {
             m_noise = m_random();
             std::memcpy(m_mapping->At(m_head + at), &m_noise, std::min<uint64_t>(size - at, sizeof m_noise));
@@ -255,6 +262,13 @@ Behaviour Prepare(const std::string& kind)
                 Sleep(std::chrono::milliseconds(50));
             }
         };
+    } else if (kind == "overwrite-large") {
+        behaviour.write = [log](const std::atomic<bool>& stop, const std::function<void()>& wrote) {
+            for (uint64_t number = 1; !stop; ++number) {
+                log->AppendEvent(number, kLargestMessage - (1 << 20));
+                wrote();
+            }
+        };
     } else if (kind == "early") {
         // A thousand at a time, moved past before they are overwritten, as the bus does with one.
         behaviour.write = [log](const std::atomic<bool>& stop, const std::function<void()>& wrote) {
@@ -262,8 +276,7 @@ Behaviour Prepare(const std::string& kind)
             for (uint64_t number = 1; !stop;) {
                 const uint64_t end = log->m_head + kBytes, overwritten = end - std::min(end, ring::kDataSize);
                 log->m_tail = std::max(log->m_tail, (overwritten + kSize - 1) / kSize * kSize);
-                log->View().SetTail(log->m_tail);
-                std::atomic_thread_fence(std::memory_order_seq_cst);
+                log->MoveTail();
                 while (log->m_head < end)
                     log->Put(number++, "", 1);
                 log->View().SetHead(log->m_head);
