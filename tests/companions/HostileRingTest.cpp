@@ -163,6 +163,7 @@ const Hostility kHostilities[] = {
     {"no_descriptor", Hostility::kTriedThrice, Numbers{}, nullptr},
     {"several_descriptors", Hostility::kTriedThrice, Numbers{}, nullptr},
     {"overwrite", Hostility::kReadAWhile, std::nullopt, "is overwritten faster than it can be read"},
+    {"overwrite_large", Hostility::kReadAWhile, std::nullopt, "is overwritten faster than it can be read"},
     {"early", Hostility::kReadAWhile, Numbers{}, "is overwritten faster than it can be read"},
 };
 

@@ -427,14 +427,13 @@ bool EventBus::Read(Feed& feed)
     ring::Reader::Step step{ring::Reader::Step::kCaughtUp};
     while (read < kReadInATurn && !m_backlog->IsFull()) {
         step = feed.reader.Next();
+        read += step.cost;
         if (step.kind != ring::Reader::Step::kEvent)
             break;
         if (step.missed > 0)
             Warn("Missed " + std::to_string(step.missed) + " events of " + Sender(feed.name) +
                      ", which it overwrote before this host read them",
                  step.missed);
-        for (const std::string& field : step.message)
-            read += field.size() + 1;
         Deliver(std::move(step.message));
     }
     if (step.kind == ring::Reader::Step::kBroken) {

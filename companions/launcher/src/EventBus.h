@@ -38,7 +38,7 @@ public:
     // whose queue of connections was full, waits to be tried again, twice as long after each try.
     static constexpr std::chrono::milliseconds kHandOverTime{250};
     static constexpr std::chrono::seconds kLatestRetry{64};
-    // What is read of one ring before the others have their turn.
+    // The bytes of records that are copied or passed over in one ring before the others have their turn.
     static constexpr size_t kReadInATurn = 4 << 20;
 
     EventBus();
