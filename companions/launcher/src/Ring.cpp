@@ -205,11 +205,11 @@ Reader::Step Reader::Next()
             return Broken("its log of events holds a record that runs past its end or past the largest event");
         if (!isWhole)
             return Broken("its log of events holds a record that is no event");
-        if (m_expected && (record.sequence < *m_expected || (!m_hasSkipped && record.sequence != *m_expected)))
+        if (m_last && (record.sequence <= *m_last || (!m_hasSkipped && record.sequence != *m_last + 1)))
             return Broken("its log of events numbers the events out of order");
 
-        const uint64_t missed = m_expected ? record.sequence - *m_expected : 0;
-        m_expected = record.sequence + 1;
+        const uint64_t missed = m_last ? record.sequence - *m_last - 1 : 0;
+        m_last = record.sequence;
         m_next += RecordSize(record.length);
         m_hasSkipped = false;
         if (isOurs)

@@ -151,7 +151,9 @@ private:
     const Mapping& m_mapping;
     const uint64_t m_since;
     uint64_t m_next;
-    std::optional<uint64_t> m_expected;
+    // The number of the last record read, which the next one's has to be above: one above it, unless the beginning
+    // has passed the reader meanwhile. Kept rather than the next one's, which the largest number has none of.
+    std::optional<uint64_t> m_last;
     // Whether the beginning passed it since the last event it read.
     bool m_hasSkipped = false;
     // How many times in a row the writer has overwritten what it copied.
