@@ -37,7 +37,6 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <poll.h>
 #include <random>
 #include <sys/eventfd.h>
