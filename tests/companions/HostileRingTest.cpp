@@ -154,6 +154,7 @@ const Hostility kHostilities[] = {
     {"foreign", Hostility::kWarned, Numbers{}, "is of another kind"},
     {"past_end", Hostility::kWarned, Numbers{1}, "runs past its end or past the largest event"},
     {"too_large", Hostility::kWarned, Numbers{1}, "runs past its end or past the largest event"},
+    {"near_the_limit", Hostility::kWarned, Numbers{}, "runs past its end or past the largest event"},
     {"backwards", Hostility::kWarned, Numbers{1, 2}, "numbers the events out of order", 2},
     {"skips", Hostility::kWarned, Numbers{1, 2}, "numbers the events out of order"},
     {"few_fields", Hostility::kWarned, Numbers{1}, "is no event"},

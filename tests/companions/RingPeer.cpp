@@ -11,6 +11,7 @@
 //   foreign              a ring of another version
 //   past-end             event 2 runs past the end, and what lies past the end is not its own
 //   too-large            event 2 is larger than the largest event
+//   near-the-limit       its positions so near the largest that event 1, which runs past the end, would wrap round
 //   backwards            events 1 and 2, and at the turn 3, and 1 again, after moving the beginning past 3
 //   skips                events 1, 2 and 5, with nothing overwritten
 //   few-fields           then a record of four fields
@@ -211,6 +212,11 @@ Behaviour Prepare(const std::string& kind)
     } else if (kind == "too-large") {
         first();
         log->Put(2, Fields(2, kLargestMessage + 1));
+        log->Publish();
+    } else if (kind == "near-the-limit") {
+        log->m_tail = log->m_head = ~uint64_t(0) - (64 << 10);
+        log->Put(1, Fields(1, 100 << 10));
+        log->m_head = ~uint64_t(0) - 8;
         log->Publish();
     } else if (kind == "backwards") {
         first();

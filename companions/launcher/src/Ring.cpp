@@ -188,7 +188,8 @@ Reader::Step Reader::Next()
 
         Record record;
         std::memcpy(&record, m_mapping.At(m_next), sizeof record);
-        const bool fits = record.length <= kLargestMessage && m_next + RecordSize(record.length) <= head;
+        // Against what is left before the end, since positions near the largest would wrap round to fit.
+        const bool fits = record.length <= kLargestMessage && RecordSize(record.length) <= head - m_next;
         // Those sent before this host began to listen are not its to hear, nor to miss.
         const bool isOurs = record.time >= m_since;
         Message message;
