@@ -15,10 +15,9 @@ using namespace std::chrono_literals;
 using Texts = std::vector<std::string>;
 using Numbers = std::vector<uint64_t>;
 
-// Whatever came to this host, in the order it came: an event, or what the bus said of those it could not give.
+// An event of a hostile peer, or what the bus said of events that it could not give.
 struct Arrival {
-    std::string from;
-    // The number of an event from the hostile peer whose data is whole, the count lost of a warning.
+    // The number of an event whose data is whole, the count lost of a warning.
     std::optional<uint64_t> number;
     std::string text;
     bool isWarning = false;
@@ -70,25 +69,19 @@ protected:
     // The texts of the events from one sender.
     Texts From(const std::string& sender)
     {
-        Texts texts;
         const std::lock_guard lock(m_mutex);
-        for (const Arrival& arrival : m_arrivals) {
-            if (!arrival.isWarning && arrival.from == sender)
-                texts.push_back(arrival.text);
-        }
-        return texts;
+        return m_texts[sender];
     }
 
-    // What came from the peer, or was said of it.
+    // What came from the peer, or was said of it, in the order that it came.
     std::vector<Arrival> About(const Process& peer)
     {
         const std::string name = "the process " + std::to_string(peer.Id()) + "-";
         std::vector<Arrival> about;
         const std::lock_guard lock(m_mutex);
-        for (const Arrival& arrival : m_arrivals) {
-            if (arrival.isWarning ? arrival.text.find(name) != std::string::npos : arrival.from == "hostile")
-                about.push_back(arrival);
-        }
+        std::ranges::copy_if(m_arrivals, std::back_inserter(about), [&](const Arrival& arrival) {
+            return !arrival.isWarning || arrival.text.find(name) != std::string::npos;
+        });
         return about;
     }
 
@@ -110,26 +103,27 @@ protected:
     Texts m_pings;
 
 private:
+    // The events of the hostile peers, which are kept short, beside what the bus said, in the order that they came;
+    // every other event by its sender.
     static void OnEvent(void* context, EventData_* event)
     {
         auto* self = static_cast<HostileRingTest*>(context);
-        Arrival arrival{event->appId};
-        if (event->failed) {
-            arrival = {"", uint64_t(event->statusCode), event->statusMessage, true};
-        } else if (arrival.from == "hostile") {
-            // Kept short, for a peer that writes rings of them.
-            arrival.number = ring_peer::NumberOf(event->data);
-            arrival.text = std::string(event->data).substr(0, 40);
-        } else {
-            arrival.text = event->data;
-        }
-        FreeEventData(event);
+        const std::string_view data = event->data;
+        const bool isHostile = !event->failed && event->appId == std::string_view("hostile");
+        const std::optional<uint64_t> number = isHostile ? ring_peer::NumberOf(data) : std::nullopt;
         const std::lock_guard lock(self->m_mutex);
-        self->m_arrivals.push_back(std::move(arrival));
+        if (event->failed)
+            self->m_arrivals.push_back({uint64_t(event->statusCode), event->statusMessage, true});
+        else if (isHostile)
+            self->m_arrivals.push_back({number, std::string(data.substr(0, 40))});
+        else
+            self->m_texts[event->appId].emplace_back(data);
+        FreeEventData(event);
     }
 
     std::mutex m_mutex;
     std::vector<Arrival> m_arrivals;
+    std::map<std::string, Texts> m_texts;
 };
 
 size_t Count(const std::string& text, const std::string& part)
@@ -160,6 +154,7 @@ const Hostility kHostilities[] = {
     {"foreign", Hostility::kWarned, Numbers{}, "is of another kind"},
     {"past_end", Hostility::kWarned, Numbers{1}, "runs past its end or past the largest event"},
     {"too_large", Hostility::kWarned, Numbers{1}, "runs past its end or past the largest event"},
+    {"near_the_limit", Hostility::kWarned, Numbers{}, "runs past its end or past the largest event"},
     {"backwards", Hostility::kWarned, Numbers{1, 2}, "numbers the events out of order", 2},
     {"skips", Hostility::kWarned, Numbers{1, 2}, "numbers the events out of order"},
     {"few_fields", Hostility::kWarned, Numbers{1}, "is no event"},
@@ -169,6 +164,7 @@ const Hostility kHostilities[] = {
     {"no_descriptor", Hostility::kTriedThrice, Numbers{}, nullptr},
     {"several_descriptors", Hostility::kTriedThrice, Numbers{}, nullptr},
     {"overwrite", Hostility::kReadAWhile, std::nullopt, "is overwritten faster than it can be read"},
+    {"overwrite_large", Hostility::kReadAWhile, std::nullopt, "is overwritten faster than it can be read"},
     {"early", Hostility::kReadAWhile, Numbers{}, "is overwritten faster than it can be read"},
 };
 
@@ -265,5 +261,38 @@ TEST_P(HostileRing, CostsNoOtherSenderAnythingAndIsHeardOnlyForWhatItWroteWhole)
 
 INSTANTIATE_TEST_SUITE_P(, HostileRing, testing::ValuesIn(kHostilities),
                          [](const auto& row) { return std::string(row.param.kind); });
+
+TEST_F(HostileRingTest, HundredsOfSendersThatStopTrickleStreamOrWriteNonsenseDelayNoOtherByMoreThanASecond)
+{
+    Register();
+    constexpr int kProcesses = 300;
+    // Beside those that the test holds itself, one to each process that it starts.
+    const int descriptors = CountEntries("/proc/self/fd") + kProcesses + 1;
+    // Each with three sockets, which would be more rings than a host reads at once if each cost one. Only a few stream,
+    // as many as the machine's cores can take beside the others; with the thread sanitizer, whose record of each byte
+    // that a reader copies takes four times the ring, only one.
+#ifdef __SANITIZE_THREAD__
+    constexpr int kStreams = 1;
+#else
+    constexpr int kStreams = 10;
+#endif
+    const char* const kinds[] = {"stops", "trickle", "nonsense"};
+    std::vector<std::unique_ptr<Process>> hostile;
+    for (int index = 0; index < kProcesses; ++index) {
+        hostile.push_back(std::make_unique<Process>(Arguments{
+            RING_PEER, SocketFolder(), index % (kProcesses / kStreams) == 0 ? "stream" : kinds[index % 3], "3"}));
+    }
+    for (const auto& peer : hostile)
+        ASSERT_TRUE(peer->WaitForOutput("listening"));
+
+    // It joins once the others are under way.
+    const auto sound = StartSoundPeer();
+    ASSERT_TRUE(PingSoundPeer(kPatience)) << sound->Output();
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(PingSoundPeer()) << "ping " << round;
+        // A ring's socket for each process, and one for each of the most that are handed over at once.
+        EXPECT_LE(CountEntries("/proc/self/fd") - descriptors, kProcesses + 64);
+    }
+}
 
 } // namespace

@@ -11,6 +11,7 @@
 //   foreign              a ring of another version
 //   past-end             event 2 runs past the end, and what lies past the end is not its own
 //   too-large            event 2 is larger than the largest event
+//   near-the-limit       its positions so near the largest that event 1, which runs past the end, would wrap round
 //   backwards            events 1 and 2, and at the turn 3, and 1 again, after moving the beginning past 3
 //   skips                events 1, 2 and 5, with nothing overwritten
 //   few-fields           then a record of four fields
@@ -22,6 +23,7 @@
 //   overwrite            events of all sizes up to 64 KiB round the ring, in bursts of several rings, moving the
 //                        beginning first as the bus does, and now and then scribbling over what it passed before it
 //                        writes there
+//   overwrite-large      events of nearly the largest size round the ring, as fast as it can
 //   early                empty records stamped before anyone began to listen, as fast as it can
 //   stops                then event 2 half written, with the end never moved past it
 //   trickle              events of 1 KiB, each written a few bytes at a time, the end moved once it is whole
@@ -36,7 +38,6 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <poll.h>
 #include <random>
 #include <sys/eventfd.h>
@@ -95,6 +96,13 @@ public:
         return at;
     }
 
+    // The beginning moves before anything that it passes is overwritten, and nothing written later comes before it.
+    void MoveTail() const
+    {
+        std::atomic_ref(*reinterpret_cast<uint64_t*>(m_mapping->Header() + ring::kTailAt))
+            .exchange(m_tail, std::memory_order_acq_rel);
+    }
+
     void Publish() const
     {
         m_mapping->SetTail(m_tail);
@@ -112,8 +120,7 @@ public:
             std::memcpy(&oldest, m_mapping->At(m_tail), sizeof oldest);
             m_tail += ring::RecordSize(oldest.length);
         }
-        m_mapping->SetTail(m_tail);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+        MoveTail();
         for (uint64_t at = 0; scribble && at < size; at += sizeof m_noise) {
             m_noise = m_random();
             std::memcpy(m_mapping->At(m_head + at), &m_noise, std::min<uint64_t>(size - at, sizeof m_noise));
@@ -206,6 +213,11 @@ Behaviour Prepare(const std::string& kind)
         first();
         log->Put(2, Fields(2, kLargestMessage + 1));
         log->Publish();
+    } else if (kind == "near-the-limit") {
+        log->m_tail = log->m_head = ~uint64_t(0) - (64 << 10);
+        log->Put(1, Fields(1, 100 << 10));
+        log->m_head = ~uint64_t(0) - 8;
+        log->Publish();
     } else if (kind == "backwards") {
         first();
         log->Put(2, Fields(2, 100));
@@ -255,6 +267,13 @@ Behaviour Prepare(const std::string& kind)
                 Sleep(std::chrono::milliseconds(50));
             }
         };
+    } else if (kind == "overwrite-large") {
+        behaviour.write = [log](const std::atomic<bool>& stop, const std::function<void()>& wrote) {
+            for (uint64_t number = 1; !stop; ++number) {
+                log->AppendEvent(number, kLargestMessage - (1 << 20));
+                wrote();
+            }
+        };
     } else if (kind == "early") {
         // A thousand at a time, moved past before they are overwritten, as the bus does with one.
         behaviour.write = [log](const std::atomic<bool>& stop, const std::function<void()>& wrote) {
@@ -262,8 +281,7 @@ Behaviour Prepare(const std::string& kind)
             for (uint64_t number = 1; !stop;) {
                 const uint64_t end = log->m_head + kBytes, overwritten = end - std::min(end, ring::kDataSize);
                 log->m_tail = std::max(log->m_tail, (overwritten + kSize - 1) / kSize * kSize);
-                log->View().SetTail(log->m_tail);
-                std::atomic_thread_fence(std::memory_order_seq_cst);
+                log->MoveTail();
                 while (log->m_head < end)
                     log->Put(number++, "", 1);
                 log->View().SetHead(log->m_head);

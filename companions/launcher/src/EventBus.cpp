@@ -448,9 +448,19 @@ void EventBus::TakeRing(HandOver& handOver)
         Retry(handOver.name, handOver.delay);
         return;
     }
+    // One ring for each process, its first, as a sender keeps one connection for each: a process that binds many
+    // sockets costs no more than any other. One that begins anew is taken once its old ring has gone.
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    getsockopt(handOver.socket.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &size);
+    if (std::ranges::any_of(m_feeds, [&](const Feed& feed) { return feed.process == peer.pid; })) {
+        Retry(handOver.name);
+        return;
+    }
     try {
         m_feeds.emplace_back(handOver.name, std::move(handOver.socket), ring::Reader::Adopt(received[0].Get()),
                              m_since);
+        m_feeds.back().process = peer.pid;
     } catch (const std::exception& error) {
         // Tried again only once the folder shows the name anew.
         Warn("Ignored the events of " + Sender(handOver.name) + ", since " + error.what());
@@ -492,14 +502,13 @@ bool EventBus::Read(Feed& feed)
     ring::Reader::Step step{ring::Reader::Step::kCaughtUp};
     while (read < kReadInATurn && !m_backlog->IsFull()) {
         step = feed.reader.Next();
+        read += step.cost;
         if (step.kind != ring::Reader::Step::kEvent)
             break;
         if (step.missed > 0)
             Warn("Missed " + std::to_string(step.missed) + " events of " + Sender(feed.name) +
                      ", which it overwrote before this host read them",
                  step.missed);
-        for (const std::string& field : step.message)
-            read += field.size() + 1;
         Deliver(std::move(step.message));
     }
     if (step.kind == ring::Reader::Step::kBroken) {

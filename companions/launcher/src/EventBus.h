@@ -39,7 +39,7 @@ public:
     // whose queue of connections was full, waits to be tried again, twice as long after each try.
     static constexpr std::chrono::milliseconds kHandOverTime{1000};
     static constexpr std::chrono::seconds kLatestRetry{64};
-    // What is read of one ring before the others have their turn.
+    // The bytes of records that are copied or passed over in one ring before the others have their turn.
     static constexpr size_t kReadInATurn = 4 << 20;
 
     EventBus();
@@ -74,6 +74,7 @@ private:
         std::unique_ptr<ring::Mapping> mapping;
         ring::Reader reader;
         uint64_t told;
+        pid_t process = 0;
     };
     struct HandOver {
         std::string name;

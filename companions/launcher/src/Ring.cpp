@@ -175,16 +175,18 @@ Reader::Reader(const Mapping& mapping, uint64_t since, std::optional<uint64_t> f
 
 Reader::Step Reader::Next()
 {
-    // A writer overtakes a reader during one copy only when it writes a whole ring meanwhile; one that keeps doing so
-    // is not writing events.
+    // A writer overtakes a reader during one copy only when it writes a whole ring meanwhile; one that keeps doing so,
+    // over however many steps, is not writing events.
     constexpr int kMostOvertaken = 64;
-    size_t passedOver = 0;
-    for (int overtaken = 0; overtaken < kMostOvertaken;) {
+    size_t cost = 0;
+    while (m_overtaken < kMostOvertaken) {
         const uint64_t head = m_mapping.Head(), tail = m_mapping.Tail();
         if (head < m_next || tail > head || head - tail > m_mapping.DataSize())
             return Broken("its log of events ends before where it was read to, or holds more than it can");
         if (m_next == head)
-            return {Step::kCaughtUp};
+            return {Step::kCaughtUp, {}, 0, {}, cost};
+        if (cost >= kMostInAStep)
+            return {Step::kPaused, {}, 0, {}, cost};
         if (m_next < tail) {
             m_next = tail;
             m_hasSkipped = true;
@@ -193,32 +195,33 @@ Reader::Step Reader::Next()
 
         Record record;
         std::memcpy(&record, m_mapping.At(m_next), sizeof record);
-        const bool fits = record.length <= kLargestMessage && m_next + RecordSize(record.length) <= head;
+        // Against what is left before the end, since positions near the largest would wrap round to fit.
+        const bool fits = record.length <= kLargestMessage && RecordSize(record.length) <= head - m_next;
         // Those sent before this host began to listen are not its to hear, nor to miss.
         const bool isOurs = record.time >= m_since;
         Message message;
         const bool isWhole = fits && (!isOurs || Copy(m_mapping.At(m_next) + sizeof record, record.length, message));
+        cost += fits ? RecordSize(record.length) : sizeof record;
         // The writer moves the beginning before it overwrites, so a record that it has not passed was read whole.
         std::atomic_thread_fence(std::memory_order_acquire);
         if (m_mapping.Tail() > m_next) {
-            ++overtaken;
+            ++m_overtaken;
             continue;
         }
+        m_overtaken = 0;
         if (!fits)
             return Broken("its log of events holds a record that runs past its end or past the largest event");
         if (!isWhole)
             return Broken("its log of events holds a record that is no event");
-        if (m_expected && (record.sequence < *m_expected || (!m_hasSkipped && record.sequence != *m_expected)))
+        if (m_last && (record.sequence <= *m_last || (!m_hasSkipped && record.sequence != *m_last + 1)))
             return Broken("its log of events numbers the events out of order");
 
-        const uint64_t missed = m_expected ? record.sequence - *m_expected : 0;
-        m_expected = record.sequence + 1;
+        const uint64_t missed = m_last ? record.sequence - *m_last - 1 : 0;
+        m_last = record.sequence;
         m_next += RecordSize(record.length);
         m_hasSkipped = false;
         if (isOurs)
-            return {Step::kEvent, std::move(message), missed};
-        if ((passedOver += RecordSize(record.length)) >= kMostPassedOver)
-            return {Step::kPaused};
+            return {Step::kEvent, std::move(message), missed, {}, cost};
     }
     return Broken("its log of events is overwritten faster than it can be read");
 }

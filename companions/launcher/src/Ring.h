@@ -121,19 +121,22 @@ private:
 class Reader {
 public:
     struct Step {
-        // A reader that has paused has passed over as many bytes of records as it reads at once, none of them its
-        // own to hear, and goes on from there at the next call.
+        // A reader that has paused has copied or passed over the most that a step may, without an event to show for
+        // it, and goes on from there at the next call.
         enum Kind { kCaughtUp, kEvent, kBroken, kPaused } kind;
         Message message;
         // The events lost, overwritten before they were read, just before this one.
         uint64_t missed = 0;
         // What was wrong, for a broken ring.
         std::string why;
+        // The bytes of records that it copied or passed over on the way, which count against the caller's turn.
+        size_t cost = 0;
     };
 
-    // The most bytes of records that one call passes over, so that a ring full of events that this host is not to
-    // hear, however fast they come, keeps the other rings waiting no longer than one that it is to hear.
-    static constexpr size_t kMostPassedOver = 4 << 20;
+    // The most bytes of records that one step copies or passes over before it pauses, so that neither a ring full of
+    // events that this host is not to hear, however fast they come, nor a writer that keeps overwriting what is being
+    // copied holds the reader on it for long.
+    static constexpr size_t kMostInAStep = 4 << 20;
 
     // Reads the ring from its beginning on, or from `from`, but only the events sent at `since` or later.
     Reader(const Mapping& mapping, uint64_t since, std::optional<uint64_t> from = std::nullopt);
@@ -155,9 +158,13 @@ private:
     const Mapping& m_mapping;
     const uint64_t m_since;
     uint64_t m_next;
-    std::optional<uint64_t> m_expected;
+    // The number of the last record read, which the next one's has to be above: one above it, unless the beginning
+    // has passed the reader meanwhile. Kept rather than the next one's, which the largest number has none of.
+    std::optional<uint64_t> m_last;
     // Whether the beginning passed it since the last event it read.
     bool m_hasSkipped = false;
+    // How many times in a row the writer has overwritten what it copied.
+    int m_overtaken = 0;
 };
 
 } // namespace launcher::ring
