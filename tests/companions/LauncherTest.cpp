@@ -314,7 +314,9 @@ TEST_F(LauncherTest, AFolderThatOthersHaveFilledNeitherSilencesALiveHostNorCosts
     EXPECT_TRUE(Hears("listener", {"x", "y"}));
     EXPECT_LE(CountEntries("/proc/" + std::to_string(listener->Id()) + "/fd"), 64 + 30);
     // The listener clears away the sockets of the dead as it meets them, and leaves the rest alone.
-    EXPECT_TRUE(WaitUntil([&] { return CountEntries(SocketFolder()) == 2 * kEach + 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return CountEntries(SocketFolder()) == 2 * kEach + 2; }))
+        << CountEntries(SocketFolder()) << " entries, and the listener said:\n"
+        << listener->Output();
 }
 
 // The processor time that a process has taken, in seconds.

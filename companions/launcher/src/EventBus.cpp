@@ -304,12 +304,13 @@ void EventBus::TakeOffer(Reader& connection, std::string_view bytes, std::vector
     const std::string name = offer.name;
     if (offer.hello.magic != ring::kMagic || offer.hello.version != ring::kVersion ||
         ProcessOf(name) != connection.process ||
-        std::ranges::any_of(m_feeds, [&](const Feed& feed) { return feed.name == name; }))
+        std::ranges::any_of(m_feeds, [&](const Feed& feed) { return feed.process == connection.process; }))
         return;
     // A hand-over that was under way never comes now.
     std::erase_if(m_handOvers, [&](const HandOver& each) { return each.name == name; });
     try {
         m_feeds.emplace_back(name, Descriptor(), ring::Reader::Adopt(received[0].Get()), m_since);
+        m_feeds.back().process = connection.process;
     } catch (const std::exception& error) {
         Warn("Ignored the events of " + Sender(name) + ", since " + error.what());
     }
@@ -454,7 +455,7 @@ void EventBus::TakeRing(HandOver& handOver)
     socklen_t size = sizeof peer;
     getsockopt(handOver.socket.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &size);
     if (std::ranges::any_of(m_feeds, [&](const Feed& feed) { return feed.process == peer.pid; })) {
-        Retry(handOver.name);
+        Retry(handOver.name, handOver.delay);
         return;
     }
     try {
