@@ -110,6 +110,8 @@ void EventBus::Broadcast(const MessageView& message)
         if (!m_ring.Append(message, keepFrom))
             throw std::runtime_error("This host has not yet heard as many of its own events as the bus holds, so this "
                                      "one was sent to nobody");
+        m_appendedAt = Clock::now();
+        m_isReleased = false;
     }
     // The thread is woken only when it sleeps, which spares a flood of small events a switch of threads each.
     if (m_isAsleep.exchange(false))
@@ -191,6 +193,11 @@ int EventBus::Timeout()
         next = std::min(next, m_due.begin()->first);
     if (m_watch < 0)
         next = std::min(next, m_listedAt + std::chrono::seconds(1));
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_isReleased)
+            next = std::min(next, m_appendedAt + kIdleTime);
+    }
     if (next == Clock::time_point::max())
         return -1;
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
@@ -334,13 +341,18 @@ void EventBus::OfferRing()
     }
 }
 
+// Once the sender has sent nothing for a while: a page given back costs a fault when the ring comes round to it again,
+// and a host that keeps sending would pay one for each page it writes.
 void EventBus::ReleasePassed()
 {
     const std::lock_guard lock(m_mutex);
+    if (m_isReleased || Clock::now() - m_appendedAt < kIdleTime)
+        return;
     uint64_t passed = m_isListening ? m_ownPassed.load() : m_ring.View().Head();
     for (const Reader& reader : m_readers)
         passed = std::min(passed, reader.passed);
     m_ring.Release(passed);
+    m_isReleased = passed == m_ring.View().Head();
 }
 
 void EventBus::Discover()

@@ -41,6 +41,8 @@ public:
     static constexpr std::chrono::seconds kLatestRetry{64};
     // The bytes of records that are copied or passed over in one ring before the others have their turn.
     static constexpr size_t kReadInATurn = 4 << 20;
+    // How long a sender has sent nothing before it gives back the pages of its ring that every reader has passed.
+    static constexpr std::chrono::seconds kIdleTime{1};
 
     EventBus();
     // Returns at once: what it wrote can still be read from the rings that others have mapped, and it hands its ring to
@@ -129,6 +131,9 @@ private:
     std::mutex m_mutex;
     ring::Ring m_ring;
     std::vector<Receiver> m_receivers;
+    std::chrono::steady_clock::time_point m_appendedAt;
+    // Whether all that may be given back has been, since the last event.
+    bool m_isReleased = true;
     std::vector<Warner> m_warners;
     // What this process has read of its own ring, once it listens.
     std::atomic<bool> m_isListening = false;
