@@ -44,9 +44,10 @@ protected:
         return peer;
     }
 
-    std::unique_ptr<Process> StartHostile(const std::string& kind, int sockets = 1) const
+    std::unique_ptr<Process> StartHostile(const std::string& kind, int sockets = 1, size_t size = 0) const
     {
-        auto peer = std::make_unique<Process>(Arguments{RING_PEER, SocketFolder(), kind, std::to_string(sockets)});
+        auto peer = std::make_unique<Process>(
+            Arguments{RING_PEER, SocketFolder(), kind, std::to_string(sockets), std::to_string(size)});
         EXPECT_TRUE(peer->WaitForOutput("listening"));
         return peer;
     }
@@ -146,7 +147,17 @@ struct Hostility {
     const char* warning;
     // After how many of its events the peer is told to turn, as some kinds do once they have been read.
     std::optional<size_t> turnsAfter = std::nullopt;
+    // The size of its events, for a kind that takes one.
+    size_t size = 0;
 };
+
+// Nearly the largest. The thread sanitizer takes half a second to copy one such, which any reader has to do once, so
+// there they are smaller, though still large enough that a reader which copies each many times is slowed by seconds.
+#ifdef __SANITIZE_THREAD__
+constexpr size_t kLargeEvent = 8 << 20;
+#else
+constexpr size_t kLargeEvent = 63 << 20;
+#endif
 
 const Hostility kHostilities[] = {
     {"unsealed", Hostility::kWarned, Numbers{}, "could change its size", 1},
@@ -164,7 +175,12 @@ const Hostility kHostilities[] = {
     {"no_descriptor", Hostility::kTriedThrice, Numbers{}, nullptr},
     {"several_descriptors", Hostility::kTriedThrice, Numbers{}, nullptr},
     {"overwrite", Hostility::kReadAWhile, std::nullopt, "is overwritten faster than it can be read"},
-    {"overwrite_large", Hostility::kReadAWhile, std::nullopt, "is overwritten faster than it can be read"},
+    {"overwrite_large",
+     Hostility::kReadAWhile,
+     std::nullopt,
+     "is overwritten faster than it can be read",
+     {},
+     kLargeEvent},
     {"early", Hostility::kReadAWhile, Numbers{}, "is overwritten faster than it can be read"},
 };
 
@@ -192,7 +208,7 @@ TEST_P(HostileRing, CostsNoOtherSenderAnythingAndIsHeardOnlyForWhatItWroteWhole)
     ASSERT_TRUE(PingSoundPeer(kPatience));
     const int descriptors = CountEntries("/proc/self/fd");
 
-    const auto hostile = StartHostile(Kind());
+    const auto hostile = StartHostile(Kind(), 1, hostility.size);
     bool hasTurned = false;
     const auto hasDoneItsWorst = [&] {
         const std::vector<Arrival> about = About(*hostile);

@@ -23,7 +23,7 @@
 //   overwrite            events of all sizes up to 64 KiB round the ring, in bursts of several rings, moving the
 //                        beginning first as the bus does, and now and then scribbling over what it passed before it
 //                        writes there
-//   overwrite-large      events of nearly the largest size round the ring, as fast as it can
+//   overwrite-large      events of the size given fourth, or nearly the largest, round the ring, as fast as it can
 //   early                empty records stamped before anyone began to listen, as fast as it can
 //   stops                then event 2 half written, with the end never moved past it
 //   trickle              events of 1 KiB, each written a few bytes at a time, the end moved once it is whole
@@ -183,7 +183,7 @@ std::unique_ptr<Log> MakeLog(const std::string& kind)
     return std::make_unique<Log>(kind != "unsealed");
 }
 
-Behaviour Prepare(const std::string& kind)
+Behaviour Prepare(const std::string& kind, size_t size)
 {
     Behaviour behaviour{MakeLog(kind)};
     Log* log = behaviour.log.get();
@@ -268,9 +268,9 @@ Behaviour Prepare(const std::string& kind)
             }
         };
     } else if (kind == "overwrite-large") {
-        behaviour.write = [log](const std::atomic<bool>& stop, const std::function<void()>& wrote) {
+        behaviour.write = [log, size](const std::atomic<bool>& stop, const std::function<void()>& wrote) {
             for (uint64_t number = 1; !stop; ++number) {
-                log->AppendEvent(number, kLargestMessage - (1 << 20));
+                log->AppendEvent(number, size ? size : kLargestMessage - (1 << 20));
                 wrote();
             }
         };
@@ -382,10 +382,10 @@ void HandOver(const Behaviour& behaviour, Connection& connection)
 int main(int count, char** arguments)
 {
     if (count < 3) {
-        std::cerr << "usage: ring_peer <folder> <kind> [<sockets>]" << std::endl;
+        std::cerr << "usage: ring_peer <folder> <kind> [<sockets> [<size>]]" << std::endl;
         return 2;
     }
-    Behaviour behaviour = Prepare(arguments[2]);
+    Behaviour behaviour = Prepare(arguments[2], count > 4 ? std::stoul(arguments[4]) : 0);
     const std::optional folder = platform::SocketFolder::Open(arguments[1]);
     if (!folder) {
         std::perror(arguments[1]);
