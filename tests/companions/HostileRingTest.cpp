@@ -15,6 +15,14 @@ using namespace std::chrono_literals;
 using Texts = std::vector<std::string>;
 using Numbers = std::vector<uint64_t>;
 
+// How soon a sound peer must answer while a hostile one does its worst. A sanitizer makes every copy of an event cost
+// several times more, and a loaded run of its build needs the margin.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kPromptly{3000};
+#else
+constexpr std::chrono::milliseconds kPromptly{1000};
+#endif
+
 // An event of a hostile peer, or what the bus said of events that it could not give.
 struct Arrival {
     // The number of an event whose data is whole, the count lost of a warning.
@@ -54,7 +62,7 @@ protected:
 
     // Pings the sound peer, and answers whether its pong came back within the limit: a second, however the others
     // behave, once each has the other's ring. Every pong so far has to have come in the order of the pings.
-    bool PingSoundPeer(std::chrono::milliseconds limit = 1s)
+    bool PingSoundPeer(std::chrono::milliseconds limit = kPromptly)
     {
         m_pings.push_back(std::to_string(m_pings.size()));
         const EventData_ event{.type = "ping", .appId = "self", .data = m_pings.back().c_str()};
