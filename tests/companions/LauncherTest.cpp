@@ -29,6 +29,14 @@ std::string Large(int number)
     return std::to_string(number) + " " + std::string(1 << 20, 'x');
 }
 
+// How soon a live host must hear an event while others do their worst. A sanitizer makes every copy of an event cost
+// several times more, and a loaded run of its build needs the margin.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kPromptly{3000};
+#else
+constexpr std::chrono::milliseconds kPromptly{1000};
+#endif
+
 class LauncherTest : public testing::Test {
 protected:
     ~LauncherTest() override
@@ -350,7 +358,7 @@ TEST_F(LauncherTest, TwentyThousandSocketsOfReceiversThatTakeNothingCostALiveHos
         sender->Send("send " + std::to_string(events) + " 1048576 250\n");
         for (const size_t end = heard.size() + events; heard.size() < end;) {
             heard.push_back(std::to_string(heard.size()));
-            if (!Hears("sender", heard, 1250ms)) {
+            if (!Hears("sender", heard, kPromptly + 250ms)) {
                 ADD_FAILURE() << "event " << heard.back() << " came late";
                 return 1.0;
             }
@@ -373,10 +381,12 @@ TEST_F(LauncherTest, TwentyThousandSocketsOfReceiversThatTakeNothingCostALiveHos
 
     const double beside = dispatch(40);
     EXPECT_THAT(sender->Output(), testing::Not(testing::HasSubstr("refused")));
-    // A sanitizer makes each copy of an event cost many times more, so there only what the sockets add is measured.
-    EXPECT_LT(beside - alone, 0.05) << alone << " alone and " << beside << " beside the sockets";
-#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(beside, 0.05);
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    // A sanitizer makes each copy of an event cost many times more, and a loaded run of its build varies as much, so
+    // there the sockets are only to cost less than the events.
+    EXPECT_LT(beside, 2 * alone) << alone << " alone and " << beside << " beside the sockets";
+#else
+    EXPECT_LT(beside, 0.05) << alone << " alone and " << beside << " beside the sockets";
 #endif
     stopped->Signal(SIGCONT);
 }
