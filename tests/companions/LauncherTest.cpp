@@ -383,8 +383,8 @@ TEST_F(LauncherTest, TwentyThousandSocketsOfReceiversThatTakeNothingCostALiveHos
     EXPECT_THAT(sender->Output(), testing::Not(testing::HasSubstr("refused")));
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
     // A sanitizer makes each copy of an event cost many times more, and a loaded run of its build varies as much, so
-    // there the sockets are only to cost less than the events.
-    EXPECT_LT(beside, 2 * alone) << alone << " alone and " << beside << " beside the sockets";
+    // there the sockets may add 5% of a core, or as much as the events themselves cost where that is more.
+    EXPECT_LT(beside, std::max(alone + 0.05, 2 * alone)) << alone << " alone and " << beside << " beside the sockets";
 #else
     EXPECT_LT(beside, 0.05) << alone << " alone and " << beside << " beside the sockets";
 #endif
