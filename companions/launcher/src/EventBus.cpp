@@ -97,10 +97,7 @@ void EventBus::Subscribe(Receiver receiver, Warner warner)
 
 void EventBus::Broadcast(const MessageView& message)
 {
-    size_t size = 0;
-    for (const std::string_view field : message)
-        size += field.size() + 1;
-    if (size > kLargestMessage)
+    if (EncodedSize(message) > kLargestMessage)
         throw std::length_error("The event is too large");
     {
         const std::lock_guard lock(m_mutex);

@@ -91,9 +91,7 @@ Ring::Ring() : m_file(MakeFile()), m_readOnly(ReadOnlyOf(m_file)), m_mapping(m_f
 
 bool Ring::Append(const MessageView& message, std::optional<uint64_t> keepFrom)
 {
-    size_t length = 0;
-    for (const std::string_view field : message)
-        length += field.size() + 1;
+    const size_t length = EncodedSize(message);
     const uint64_t head = m_mapping.Head(), size = RecordSize(length);
     uint64_t tail = m_mapping.Tail();
     if (length > kLargestMessage || (keepFrom && head + size - *keepFrom > kDataSize))
