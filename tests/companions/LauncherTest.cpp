@@ -13,6 +13,7 @@
 #include <mutex>
 #include <poll.h>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -308,9 +309,13 @@ TEST_F(LauncherTest, AFolderThatOthersHaveFilledNeitherSilencesALiveHostNorCosts
         fs::create_directory(SocketFolder() / ("folder-" + std::to_string(index)));
         const platform::Descriptor dead(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         ASSERT_EQ(folder->Bind(dead, "dead-" + std::to_string(index)), 0);
+        // Bound under a hidden name until it listens, as a host's own socket is: a host that lists the folder in
+        // between would take it for the socket of a dead process.
+        const std::string squatter = "squatter-" + std::to_string(index);
         platform::Descriptor& socket = squatters.emplace_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        ASSERT_EQ(folder->Bind(socket, "squatter-" + std::to_string(index)), 0);
+        ASSERT_EQ(folder->Bind(socket, "." + squatter), 0);
         ASSERT_EQ(listen(socket.Get(), 1), 0);
+        ASSERT_EQ(rename((SocketFolder() / ("." + squatter)).c_str(), (SocketFolder() / squatter).c_str()), 0);
     }
     // It meets them all when it lists the folder.
     const auto listener = StartPeer("listener");
@@ -322,8 +327,21 @@ TEST_F(LauncherTest, AFolderThatOthersHaveFilledNeitherSilencesALiveHostNorCosts
     EXPECT_TRUE(Hears("listener", {"x", "y"}));
     EXPECT_LE(CountEntries("/proc/" + std::to_string(listener->Id()) + "/fd"), 64 + 30);
     // The listener clears away the sockets of the dead as it meets them, and leaves the rest alone.
-    EXPECT_TRUE(WaitUntil([&] { return CountEntries(SocketFolder()) == 2 * kEach + 2; }))
-        << CountEntries(SocketFolder()) << " entries, and the listener said:\n"
+    const auto differences = [&] {
+        std::set<std::string> expected{NameOf(*listener)}, found;
+        for (int index = 0; index < kEach; ++index)
+            expected.insert({"folder-" + std::to_string(index), "squatter-" + std::to_string(index)});
+        for (const fs::directory_entry& entry : fs::directory_iterator(SocketFolder()))
+            found.insert(entry.path().filename());
+        std::string said;
+        for (const std::string& name : expected)
+            said += found.erase(name) ? "" : " missing " + name;
+        for (const std::string& name : found)
+            said += name.starts_with(std::to_string(getpid()) + "-") ? "" : " left " + name;
+        return said;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return CountEntries(SocketFolder()) == 2 * kEach + 2 && differences().empty(); }))
+        << differences() << "\nand the listener said:\n"
         << listener->Output();
 }
 
