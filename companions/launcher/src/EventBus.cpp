@@ -50,6 +50,15 @@ ssize_t ReceiveWithDescriptors(int socket, void* bytes, size_t size, std::vector
     return count;
 }
 
+// The process at the other end of a connection, or 0.
+pid_t PeerOf(int socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size);
+    return peer.pid;
+}
+
 // The process that a member's name begins with.
 pid_t ProcessOf(const std::string& name)
 {
@@ -237,10 +246,7 @@ void EventBus::Accept()
                                                                            SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;
          ++accepted) {
         Reader reader{Descriptor(socket)};
-        ucred peer{};
-        socklen_t size = sizeof peer;
-        getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size);
-        reader.process = peer.pid;
+        reader.process = PeerOf(socket);
         reader.passed = m_ring.View().Tail();
 
         // One that leaves has most often said what it came to say by now.
@@ -460,17 +466,15 @@ void EventBus::TakeRing(HandOver& handOver)
     }
     // One ring for each process, its first, as a sender keeps one connection for each: a process that binds many
     // sockets costs no more than any other. One that begins anew is taken once its old ring has gone.
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    getsockopt(handOver.socket.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &size);
-    if (std::ranges::any_of(m_feeds, [&](const Feed& feed) { return feed.process == peer.pid; })) {
+    const pid_t process = PeerOf(handOver.socket.Get());
+    if (std::ranges::any_of(m_feeds, [&](const Feed& feed) { return feed.process == process; })) {
         Retry(handOver.name, handOver.delay);
         return;
     }
     try {
         m_feeds.emplace_back(handOver.name, std::move(handOver.socket), ring::Reader::Adopt(received[0].Get()),
                              m_since);
-        m_feeds.back().process = peer.pid;
+        m_feeds.back().process = process;
     } catch (const std::exception& error) {
         // Tried again only once the folder shows the name anew.
         Warn("Ignored the events of " + Sender(handOver.name) + ", since " + error.what());

@@ -15,11 +15,12 @@ using MessageView = std::array<std::string_view, kFieldCount>;
 // The most bytes that a message takes in a ring. No sender sends a larger one.
 inline constexpr size_t kLargestMessage = 64 << 20;
 
-// The bytes that a message takes in a ring, its separators included.
-inline size_t EncodedSize(const MessageView& message)
+// The bytes that a message, or its view, takes in a ring, its separators included.
+template <class Fields>
+size_t EncodedSize(const Fields& message)
 {
     size_t size = 0;
-    for (const std::string_view field : message)
+    for (const auto& field : message)
         size += field.size() + 1;
     return size;
 }
