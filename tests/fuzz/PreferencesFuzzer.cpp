@@ -80,15 +80,6 @@ void CutAtNul(plist_t node)
     ForEachChild(node, CutAtNul);
 }
 
-std::string XmlOf(plist_t list)
-{
-    char* xml = nullptr;
-    uint32_t size = 0;
-    plist_to_xml(list, &xml, &size);
-    const Owned<char, std::free> owner(xml);
-    return xml ? std::string(xml, size) : std::string();
-}
-
 // What a write of `key` should leave of `text`, read as libplist's XML reader reads it; nothing when libplist does not
 // read it as a dictionary. libplist takes time quadratic in the size of some texts, and is only given small ones.
 std::optional<std::string> ExpectedAfterWriting(std::string_view text, const char* key, const char* value)
@@ -106,7 +97,7 @@ std::optional<std::string> ExpectedAfterWriting(std::string_view text, const cha
     CutAtNul(list.get());
     plist_dict_remove_item(list.get(), key);
     plist_dict_set_item(list.get(), key, plist_new_string(value));
-    return XmlOf(list.get());
+    return test::XmlOf(list.get());
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -305,16 +304,6 @@ TEST(PlatformPreferences, AFileOfAnyTextReadsAndTakesAWriteWithinAFewSeconds)
             },
             3 * kPatience);
     }
-}
-
-std::string XmlOf(plist_t list)
-{
-    char* xml = nullptr;
-    uint32_t size = 0;
-    plist_to_xml(list, &xml, &size);
-    const std::string text(xml, size);
-    std::free(xml);
-    return text;
 }
 
 plist_t ArrayOf(std::initializer_list<plist_t> items)

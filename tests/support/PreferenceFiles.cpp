@@ -1,5 +1,7 @@
 #include "support/PreferenceFiles.h"
 
+#include <cstdlib>
+
 namespace test {
 
 fs::path UserPreferences(const TestRoot& root, const std::string& domain)
@@ -25,6 +27,16 @@ std::string PropertyList(const std::string& entries)
 void WritePreferences(const fs::path& file, const std::string& entries)
 {
     WriteFile(file, PropertyList(entries));
+}
+
+std::string XmlOf(plist_t list)
+{
+    char* xml = nullptr;
+    uint32_t size = 0;
+    plist_to_xml(list, &xml, &size);
+    const std::string text = xml ? std::string(xml, size) : std::string();
+    std::free(xml);
+    return text;
 }
 
 std::string NestedEntry(const std::string& key, int depth)

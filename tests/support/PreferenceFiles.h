@@ -3,6 +3,7 @@
 #include "support/TestRoot.h"
 
 #include <cstdint>
+#include <plist/plist.h>
 #include <vector>
 
 namespace test {
@@ -18,6 +19,9 @@ fs::path ByHostPreferences(const TestRoot& root, const std::string& domain);
 std::string PropertyList(const std::string& entries);
 // Replaces the file with that property list.
 void WritePreferences(const fs::path& file, const std::string& entries);
+
+// The XML that libplist writes of a list, empty when it writes none.
+std::string XmlOf(plist_t list);
 
 // The entry `key` with `depth` dictionaries inside one another as its value, for WritePreferences.
 std::string NestedEntry(const std::string& key, int depth);
